@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/hooks.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+struct Time;
+struct TypeInfo;
+
+// A behaviour attached to a scene object. Each hook has one moment:
+//   awake        the component and its object's whole template exist (object active)
+//   onEnable     it becomes active and enabled;  onDisable  the reverse
+//   start        before its first frame or physics step
+//   fixedUpdate  each physics step, before the world steps
+//   update       each frame;  lateUpdate  after every update of the frame
+//   contacts     after the physics step that found them
+//   onDestroy    at the end of the frame of its removal
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onTriggerEnter(const Collision&) {}
+  virtual void onTriggerExit(const Collision&) {}
+  virtual void onBecameVisible() {}
+  virtual void onBecameInvisible() {}
+  virtual void onApplicationPause(bool /*paused*/) {}
+  virtual void onApplicationQuit() {}
+  virtual void onDestroy() {}
+
+  GameObject& gameObject() const { return *object_; }
+  World& world() const;
+  const Time& time() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return activeAndEnabled_; }
+  bool destroyed() const { return !alive_.alive() || removing_; }
+  const TypeInfo* typeInfo() const { return type_; }
+
+  // Calls the named method after `delay` game seconds; the name is looked up now, not then.
+  void invoke(std::string_view method, float delay);
+  // Calls it after `delay`, then every `interval` game seconds.
+  void invokeRepeating(std::string_view method, float delay, float interval);
+  void cancelInvoke(std::string_view method);
+  void cancelInvoke();
+  bool isInvoking(std::string_view method) const;
+
+  // Starts a routine now: it runs to its first wait before this call returns.
+  void startRoutine(Routine routine);
+  // Starts a routine by the name of the method that makes it.
+  void startRoutine(std::string_view method);
+  void stopAllRoutines();
+
+  const std::shared_ptr<bool>& aliveToken() const { return alive_.token(); }
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  GameObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  HookMask hooks_ = 0;
+  bool enabled_ = true;
+  bool activeAndEnabled_ = false;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool removing_ = false;
+  Alive alive_;
+};
+
+}  // namespace engine

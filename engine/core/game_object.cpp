@@ -1,0 +1,197 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/euler.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+int GameObject::scene() const {
+  const GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o->scene_;
+}
+
+GameObject& GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return *o;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  updateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::updateActiveInHierarchy(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (initialised_) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component& c = *components_[i];
+      if (c.removing_) continue;
+      if (now) {
+        if (!c.awoken_) {
+          c.awoken_ = true;
+          c.awake();
+        }
+        if (c.enabled_ && !c.activeAndEnabled_) world_->componentActivated(c);
+      } else if (c.activeAndEnabled_) {
+        c.activeAndEnabled_ = false;
+        world_->stopRoutines(c);
+        c.onDisable();
+      }
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->updateActiveInHierarchy(activeInHierarchy_);
+}
+
+glm::vec3 GameObject::localEulerAngles() const { return eulerFromQuat(localRotation_); }
+void GameObject::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+
+glm::mat4 GameObject::localMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+glm::mat4 GameObject::localToWorld() const {
+  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+}
+
+glm::vec3 GameObject::position() const {
+  return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1)) : localPosition_;
+}
+
+void GameObject::setPosition(glm::vec3 p) {
+  localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1)) : p;
+}
+
+glm::quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void GameObject::setRotation(glm::quat q) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+}
+
+glm::vec3 GameObject::eulerAngles() const { return eulerFromQuat(rotation()); }
+void GameObject::setEulerAngles(glm::vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+
+glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+glm::vec3 GameObject::transformPoint(glm::vec3 local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1));
+}
+
+glm::vec3 GameObject::inverseTransformPoint(glm::vec3 world) const {
+  return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1));
+}
+
+glm::vec3 GameObject::transformDirection(glm::vec3 local) const { return rotation() * local; }
+
+void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
+  if (parent == parent_ || parent == this || (parent && parent->isChildOf(*this))) return;
+  const glm::vec3 worldPosition = position();
+  const glm::quat worldRotation = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  const int oldScene = scene();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+  } else {
+    scene_ = oldScene;
+  }
+  if (keepWorldPose) {
+    setPosition(worldPosition);
+    setRotation(worldRotation);
+    const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
+    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                            parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                            parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+  }
+  updateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+bool GameObject::isChildOf(const GameObject& ancestor) const {
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    if (o == &ancestor) return true;
+  }
+  return false;
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (auto* c : at->children_) {
+      if (!c->destroyed() && c->name_ == part) {
+        next = c;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(at);
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  components_.push_back(std::move(component));
+  attach(c);
+  return c;
+}
+
+void GameObject::attach(Component& c) {
+  c.object_ = this;
+  world_->registerHooks(c);
+  if (!initialised_ || !activeInHierarchy_) return;
+  c.awoken_ = true;
+  c.awake();
+  if (c.enabled_ && !c.removing_) world_->componentActivated(c);
+}
+
+void GameObject::removeComponent(Component& component) { world_->destroy(component); }
+
+template <class Fn>
+void GameObject::forLiveComponents(Fn&& fn) {
+  Ref<GameObject> self(this);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.removing_ || !c.activeAndEnabled_) continue;
+    fn(c);
+    if (!self || removing_) return;  // a handler removed this object
+  }
+}
+
+void GameObject::sendCollisionEnter(const Collision& c) {
+  forLiveComponents([&](Component& comp) { comp.onCollisionEnter(c); });
+}
+void GameObject::sendCollisionStay(const Collision& c) {
+  forLiveComponents([&](Component& comp) { comp.onCollisionStay(c); });
+}
+void GameObject::sendCollisionExit(const Collision& c) {
+  forLiveComponents([&](Component& comp) { comp.onCollisionExit(c); });
+}
+void GameObject::sendTriggerEnter(const Collision& c) {
+  forLiveComponents([&](Component& comp) { comp.onTriggerEnter(c); });
+}
+void GameObject::sendTriggerExit(const Collision& c) {
+  forLiveComponents([&](Component& comp) { comp.onTriggerExit(c); });
+}
+void GameObject::sendVisible(bool visible) {
+  forLiveComponents([&](Component& comp) { visible ? comp.onBecameVisible() : comp.onBecameInvisible(); });
+}
+
+}  // namespace engine

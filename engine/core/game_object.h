@@ -1,0 +1,207 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/field_io.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class World;
+
+// A scene object: name, tag, physics layer, active flag, place in the hierarchy, transform and
+// components. Objects are made and removed by the World, which owns them.
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+  bool destroyed() const { return !alive_.alive() || removing_; }
+
+  // Scene this object's root belongs to.
+  int scene() const;
+
+  // Transform. Positions and rotations are world-space unless named local.
+  glm::vec3 localPosition() const { return localPosition_; }
+  glm::quat localRotation() const { return localRotation_; }
+  glm::vec3 localScale() const { return localScale_; }
+  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  void setLocalRotation(glm::quat q) { localRotation_ = q; }
+  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  glm::vec3 localEulerAngles() const;
+  void setLocalEulerAngles(glm::vec3 degrees);
+
+  glm::vec3 position() const;
+  void setPosition(glm::vec3 p);
+  glm::quat rotation() const;
+  void setRotation(glm::quat q);
+  glm::vec3 eulerAngles() const;
+  void setEulerAngles(glm::vec3 degrees);
+  glm::vec3 lossyScale() const;
+
+  glm::mat4 localMatrix() const;
+  glm::mat4 localToWorld() const;
+  glm::vec3 transformPoint(glm::vec3 local) const;
+  glm::vec3 inverseTransformPoint(glm::vec3 world) const;
+  glm::vec3 transformDirection(glm::vec3 local) const;
+  glm::vec3 right() const { return transformDirection({1, 0, 0}); }
+  glm::vec3 up() const { return transformDirection({0, 1, 0}); }
+  glm::vec3 forward() const { return transformDirection({0, 0, 1}); }
+  void translate(glm::vec3 worldOffset) { setPosition(position() + worldOffset); }
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  void setParent(GameObject* parent, bool keepWorldPose = true);
+  std::span<GameObject* const> children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  // A direct child by name, or a descendant by slash path ("Kol/El").
+  GameObject* findChild(std::string_view path) const;
+  bool isChildOf(const GameObject& ancestor) const;
+  GameObject& root();
+
+  // Components.
+  template <class T, class... Args>
+  T& addComponent(Args&&... args);
+  Component& addComponent(std::unique_ptr<Component> component);
+  void removeComponent(Component& component);  // at the end of the frame
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  void getComponents(std::vector<T*>& out) const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+  std::span<const std::unique_ptr<Component>> components() const { return components_; }
+
+  // Contact and visibility hooks of every live component of this object.
+  void sendCollisionEnter(const Collision& c);
+  void sendCollisionStay(const Collision& c);
+  void sendCollisionExit(const Collision& c);
+  void sendTriggerEnter(const Collision& c);
+  void sendTriggerExit(const Collision& c);
+  void sendVisible(bool visible);
+
+  World& world() const { return *world_; }
+  const std::shared_ptr<bool>& aliveToken() const { return alive_.token(); }
+
+ private:
+  friend class World;
+  friend class Component;
+  GameObject(World& world, std::string name);
+
+  void updateActiveInHierarchy(bool parentActive);
+  void attach(Component& c);
+  template <class Fn>
+  void forLiveComponents(Fn&& fn);
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool removing_ = false;
+  bool initialised_ = false;  // creation hooks have run
+  int scene_ = 0;
+  size_t index_ = 0;  // slot in the world's object list
+  glm::vec3 localPosition_{0};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1};
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Alive alive_;
+};
+
+template <class T, class... Args>
+T& GameObject::addComponent(Args&&... args) {
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *component;
+  addComponent(std::unique_ptr<Component>(std::move(component)));
+  return ref;
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+  for (const auto& c : components_) {
+    if (c->destroyed()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void GameObject::getComponents(std::vector<T*>& out) const {
+  for (const auto& c : components_) {
+    if (c->destroyed()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* t = getComponent<T>()) return t;
+  for (auto* c : children_) {
+    if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  getComponents(out);
+  for (auto* c : children_) c->getComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_) {
+    if (auto* t = o->getComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+  requires(!std::is_same_v<T, GameObject>)
+void readField(const nlohmann::json& v, Ref<T>& out, FieldContext& ctx) {
+  if (v.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!v.is_string()) throw FieldError("expected an object name");
+  GameObject* object = ctx.findObject(v.get<std::string>());
+  if (!object) throw FieldError("no object named '" + v.get<std::string>() + "'");
+  T* component = object->getComponent<T>();
+  if (!component) throw FieldError("object '" + v.get<std::string>() + "' has no such component");
+  out = component;
+}
+
+}  // namespace engine

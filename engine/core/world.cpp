@@ -1,0 +1,432 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+namespace engine {
+namespace {
+
+// Delays arrive as floats; a microsecond of slack keeps 0.1 s from missing the frame that reaches it.
+constexpr double kTimeEpsilon = 1e-6;
+
+const char* nameOf(const Component& c) { return c.typeInfo() ? c.typeInfo()->name.c_str() : "component"; }
+
+}  // namespace
+
+World::World(const TypeRegistry& types, uint64_t seed) : types_(types), random_(seed) {
+  scenes_.push_back({"DontDestroyOnLoad"});
+  activeScene_ = createScene("Untitled");
+}
+
+World::~World() {
+  routines_.clear();
+  calls_.clear();
+  // Children before parents keeps every parent pointer valid while hooks run.
+  for (auto& o : objects_) {
+    for (auto& c : o->components_) {
+      if (c->activeAndEnabled_) {
+        c->activeAndEnabled_ = false;
+        c->onDisable();
+      }
+    }
+  }
+  for (auto& o : objects_) {
+    for (auto& c : o->components_) c->onDestroy();
+  }
+  for (auto& o : objects_) {
+    for (System* s : systems_) s->objectRemoved(*o);
+  }
+  objects_.clear();
+}
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject& o = *object;
+  o.index_ = objects_.size();
+  o.scene_ = activeScene_;
+  objects_.push_back(std::move(object));
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return o;
+}
+
+void World::initialise(GameObject& root) {
+  // Awake the whole tree first, so that every hook of onEnable sees its siblings awake.
+  std::vector<GameObject*> tree{&root};
+  for (size_t i = 0; i < tree.size(); ++i) {
+    for (auto* c : tree[i]->children_) tree.push_back(c);
+  }
+  for (GameObject* o : tree) {
+    o->initialised_ = true;
+    o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+  }
+  for (GameObject* o : tree) {
+    if (!o->activeInHierarchy_ || o->removing_) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.awoken_ || c.removing_) continue;
+      c.awoken_ = true;
+      c.awake();
+    }
+  }
+  for (GameObject* o : tree) {
+    if (!o->activeInHierarchy_ || o->removing_) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.enabled_ && !c.activeAndEnabled_ && !c.removing_) componentActivated(c);
+    }
+  }
+}
+
+GameObject& World::spawn(std::string name, GameObject* parent) {
+  GameObject& o = createObject(std::move(name), parent);
+  initialise(o);
+  return o;
+}
+
+void World::registerHooks(Component& c) {
+  if (!c.type_) {
+    c.type_ = types_.of(typeid(c));
+    if (c.type_) c.hooks_ = c.type_->hooks;
+  }
+  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.push_back(&c);
+  if (c.hooks_ & kHookUpdate) updates_.push_back(&c);
+  if (c.hooks_ & kHookLateUpdate) lateUpdates_.push_back(&c);
+}
+
+void World::componentActivated(Component& c) {
+  c.activeAndEnabled_ = true;
+  c.onEnable();
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStarts_.push_back(&c);
+  }
+}
+
+void World::runStarts() {
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Component* c = pendingStarts_[i];
+    c->startQueued_ = false;
+    if (c->removing_ || c->started_ || !c->activeAndEnabled_) continue;
+    c->started_ = true;
+    c->start();
+  }
+  pendingStarts_.clear();
+}
+
+void World::runList(std::vector<Component*>& list, void (Component::*hook)()) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->removing_ || !c->activeAndEnabled_ || !c->started_) continue;
+    (c->*hook)();
+  }
+}
+
+void World::setTimeScale(float scale) {
+  scale = std::max(scale, 0.0f);
+  if (scale == time_.timeScale) return;
+  time_.timeScale = scale;
+  if (onTimeScale) onTimeScale(scale);
+}
+
+void World::frame(double unscaledDt) {
+  unscaledDt = std::max(unscaledDt, 0.0);
+  inFrame_ = true;
+  time_.frameCount++;
+  time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
+  time_.unscaledTime += unscaledDt;
+  const double gameDt = std::min(unscaledDt, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+  time_.time += gameDt;
+
+  runStarts();
+  runPhysicsSteps();
+
+  time_.deltaTime = static_cast<float>(gameDt);
+  runStarts();
+  runList(updates_, &Component::update);
+  for (System* s : systems_) s->afterUpdates();
+  runStarts();
+  runList(lateUpdates_, &Component::lateUpdate);
+
+  runCalls();
+  resumeRoutines(WaitKind::NextFrame);
+
+  for (auto& d : delayedRemovals_) {
+    if (d.object && d.due <= time_.time + kTimeEpsilon) {
+      markForRemoval(*d.object);
+      d.object = nullptr;
+    }
+  }
+  std::erase_if(delayedRemovals_, [](const DelayedRemoval& d) { return !d.object; });
+  inFrame_ = false;
+  flushRemovals();
+  for (System* s : systems_) s->endOfFrame();
+}
+
+void World::runPhysicsSteps() {
+  const float dt = time_.fixedDeltaTime;
+  while (time_.fixedTime + dt <= time_.time + kTimeEpsilon) {
+    time_.inFixedStep = true;
+    time_.deltaTime = dt;
+    runStarts();
+    runList(fixedUpdates_, &Component::fixedUpdate);
+    for (System* s : systems_) s->beforePhysicsStep(dt);
+    for (System* s : systems_) s->physicsStep(dt);
+    time_.fixedTime += dt;
+    time_.inFixedStep = false;
+    resumeRoutines(WaitKind::PhysicsStep);
+  }
+}
+
+void World::scheduleCall(Component& c, const MethodInfo& m, float delay, float interval) {
+  calls_.push_back({Ref<Component>(&c), &m, time_.time + std::max(delay, 0.0f), interval, callOrder_++});
+}
+
+void World::cancelCalls(const Component& c, std::string_view method) {
+  for (auto& call : calls_) {
+    if (call.target == &c && (method.empty() || call.method->name == method)) call.target = nullptr;
+  }
+}
+
+bool World::hasCall(const Component& c, std::string_view method) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& call) {
+    return call.target == &c && (method.empty() || call.method->name == method);
+  });
+}
+
+void World::runCalls() {
+  // Due calls fire in order of due time, then of scheduling; calls made now wait for a later pass.
+  const size_t n = calls_.size();
+  for (;;) {
+    size_t best = n;
+    for (size_t i = 0; i < n; ++i) {
+      const Call& c = calls_[i];
+      if (!c.target || c.due > time_.time + kTimeEpsilon) continue;
+      if (best == n || c.due < calls_[best].due || (c.due == calls_[best].due && c.order < calls_[best].order)) best = i;
+    }
+    if (best == n) break;
+    Call& call = calls_[best];
+    Component* target = call.target.get();
+    const MethodInfo* method = call.method;
+    if (call.interval >= 0) {
+      call.due += std::max(call.interval, time_.fixedDeltaTime * 0.5f);
+      call.order = callOrder_++;
+    } else {
+      call.target = nullptr;
+    }
+    if (target->removing_) continue;
+    method->call(*target);
+  }
+  std::erase_if(calls_, [](const Call& c) { return !c.target; });
+}
+
+void World::startRoutine(Component& c, Routine routine) {
+  if (routine.done() || c.removing_) return;
+  auto& promise = routine.handle().promise();
+  promise.gameClock = &time_.time;
+  promise.unscaledClock = &time_.unscaledTime;
+  routines_.push_back({Ref<Component>(&c), std::move(routine), time_.frameCount});
+  resume(routines_.back());
+}
+
+void World::resume(RunningRoutine& r) {
+  Routine::Handle h = r.routine.handle();
+  h.resume();
+  auto& p = h.promise();
+  if (p.error) {
+    try {
+      std::rethrow_exception(p.error);
+    } catch (const std::exception& e) {
+      spdlog::error("a routine of {} failed: {}", r.owner ? nameOf(*r.owner) : "a removed component", e.what());
+    }
+    p.error = nullptr;
+  }
+}
+
+void World::resumeRoutines(WaitKind kind) {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RunningRoutine& r = routines_[i];
+    if (!r.owner || r.owner->removing_ || r.routine.done()) continue;
+    const auto& p = r.routine.handle().promise();
+    bool due = false;
+    if (kind == WaitKind::PhysicsStep) {
+      due = p.wait == WaitKind::PhysicsStep;
+    } else if (r.startFrame < time_.frameCount) {
+      due = p.wait == WaitKind::NextFrame ||
+            (p.wait == WaitKind::GameSeconds && time_.time + kTimeEpsilon >= p.until) ||
+            (p.wait == WaitKind::UnscaledSeconds && time_.unscaledTime + kTimeEpsilon >= p.until);
+    }
+    if (!due) continue;
+    r.startFrame = time_.frameCount;
+    resume(routines_[i]);
+  }
+  std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner || r.owner->removing_ || r.routine.done(); });
+}
+
+void World::stopRoutines(const Component& c) {
+  for (auto& r : routines_) {
+    if (r.owner == &c) r.owner = nullptr;
+  }
+}
+
+void World::destroy(GameObject& object, float delayGameSeconds) {
+  if (object.removing_) return;
+  if (delayGameSeconds > 0) {
+    delayedRemovals_.push_back({Ref<GameObject>(&object), time_.time + delayGameSeconds});
+    return;
+  }
+  markForRemoval(object);
+}
+
+void World::destroy(Component& component) {
+  if (component.removing_) return;
+  component.removing_ = true;
+  componentRemovals_.push_back(&component);
+}
+
+void World::markForRemoval(GameObject& object) {
+  if (object.removing_) return;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->removing_ = true;
+    for (auto& c : o->components_) c->removing_ = true;
+    for (auto* child : o->children_) stack.push_back(child);
+  }
+  removals_.push_back(&object);
+}
+
+void World::destroyImmediate(GameObject& object) {
+  markForRemoval(object);
+  // Inside a frame the lists being walked must not change: the removal waits for the frame's end.
+  if (!inFrame_) flushRemovals();
+}
+
+void World::releaseObject(GameObject& root) {
+  // Hooks first for the whole tree, while every object still exists; then memory, leaves first.
+  std::vector<GameObject*> tree{&root};
+  for (size_t i = 0; i < tree.size(); ++i) {
+    for (auto* c : tree[i]->children_) tree.push_back(c);
+  }
+  for (GameObject* o : tree) {
+    for (auto& c : o->components_) {
+      if (c->activeAndEnabled_) {
+        c->activeAndEnabled_ = false;
+        c->onDisable();
+      }
+    }
+  }
+  for (GameObject* o : tree) {
+    for (auto& c : o->components_) {
+      if (c->awoken_) c->onDestroy();
+      c->alive_.kill();
+    }
+    o->alive_.kill();
+    for (System* s : systems_) s->objectRemoved(*o);
+  }
+  if (root.parent_) std::erase(root.parent_->children_, &root);
+  root.parent_ = nullptr;
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* o = *it;
+    const size_t index = o->index_;
+    if (index != objects_.size() - 1) {
+      std::swap(objects_[index], objects_.back());
+      objects_[index]->index_ = index;
+    }
+    objects_.pop_back();
+  }
+}
+
+void World::flushRemovals() {
+  if (removals_.empty() && componentRemovals_.empty()) return;
+  // Components on their own first; their objects may be going too.
+  auto lone = std::move(componentRemovals_);
+  componentRemovals_.clear();
+  auto roots = std::move(removals_);
+  removals_.clear();
+
+  auto dropDead = [](std::vector<Component*>& list) { std::erase_if(list, [](Component* c) { return c->removing_; }); };
+  dropDead(fixedUpdates_);
+  dropDead(updates_);
+  dropDead(lateUpdates_);
+  dropDead(pendingStarts_);
+  std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner || r.owner->removing_; });
+
+  for (Component* c : lone) {
+    GameObject& o = *c->object_;
+    if (o.removing_) continue;  // goes with its object
+    if (c->activeAndEnabled_) {
+      c->activeAndEnabled_ = false;
+      c->onDisable();
+    }
+    if (c->awoken_) c->onDestroy();
+    c->alive_.kill();
+    std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  for (GameObject* root : roots) {
+    // A root inside another removed tree goes with that tree.
+    bool nested = false;
+    for (GameObject* p = root->parent_; p; p = p->parent_) {
+      if (std::find(roots.begin(), roots.end(), p) != roots.end()) nested = true;
+    }
+    if (!nested) releaseObject(*root);
+  }
+  // Hooks of removed objects may have removed more.
+  flushRemovals();
+}
+
+int World::createScene(std::string name) {
+  scenes_.push_back({std::move(name)});
+  return static_cast<int>(scenes_.size() - 1);
+}
+
+const std::string& World::sceneName(int scene) const { return scenes_.at(static_cast<size_t>(scene)).name; }
+
+bool World::sceneExists(int scene) const {
+  return scene >= 0 && static_cast<size_t>(scene) < scenes_.size() && scenes_[static_cast<size_t>(scene)].exists;
+}
+
+void World::destroyScene(int scene) {
+  if (!sceneExists(scene) || scene == kPersistentScene) return;
+  for (const auto& o : objects_) {
+    if (!o->parent_ && o->scene_ == scene) markForRemoval(*o);
+  }
+  if (!inFrame_) flushRemovals();
+  scenes_[static_cast<size_t>(scene)].exists = false;
+}
+
+void World::dontDestroyOnLoad(GameObject& object) { object.root().scene_ = kPersistentScene; }
+
+GameObject* World::find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed() && o->activeInHierarchy() && o->name() == name) return o.get();
+  }
+  return nullptr;
+}
+
+void World::removeSystem(System& system) { std::erase(systems_, &system); }
+
+void World::sendPause(bool paused) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    for (auto& c : objects_[i]->components_) {
+      if (c->activeAndEnabled_ && !c->removing_) c->onApplicationPause(paused);
+    }
+  }
+}
+
+void World::sendQuit() {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    for (auto& c : objects_[i]->components_) {
+      if (c->activeAndEnabled_ && !c->removing_) c->onApplicationQuit();
+    }
+  }
+}
+
+}  // namespace engine

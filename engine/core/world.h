@@ -1,0 +1,182 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+// A part of the host (physics, visibility, audio...) that the world drives at fixed points of
+// the frame without the core knowing what it is.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void beforePhysicsStep(float /*dt*/) {}
+  virtual void physicsStep(float /*dt*/) {}   // advance the simulation and report contacts
+  virtual void afterUpdates() {}              // after the frame's updates, before late updates
+  virtual void endOfFrame() {}                // after removals: reconcile with the scene
+  virtual void objectRemoved(GameObject&) {}  // just before an object's memory goes
+};
+
+// The world runs the frame and owns every object:
+//   1. physics steps: fixedUpdate, the step, contacts, routines waiting for a step
+//   2. update            3. lateUpdate
+//   4. scheduled calls and routines         5. removals
+class World {
+ public:
+  explicit World(const TypeRegistry& types, uint64_t seed = 1);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  // Objects. New objects go into the active scene unless a parent is given.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Runs creation hooks (awake, onEnable) for an object tree built without them, e.g. a template.
+  void initialise(GameObject& root);
+  // Creates an object, runs its hooks at once: for objects made by code.
+  GameObject& spawn(std::string name, GameObject* parent = nullptr);
+
+  void destroy(GameObject& object, float delayGameSeconds = 0);
+  void destroy(Component& component);
+  void destroyImmediate(GameObject& object);
+
+  GameObject* find(std::string_view name) const;  // active objects only
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+  std::span<const std::unique_ptr<GameObject>> objects() const { return objects_; }
+
+  // Scenes: each root object belongs to one. Scene 0 holds the objects that survive loads.
+  int createScene(std::string name);
+  int activeScene() const { return activeScene_; }
+  void setActiveScene(int scene) { activeScene_ = scene; }
+  const std::string& sceneName(int scene) const;
+  bool sceneExists(int scene) const;
+  void destroyScene(int scene);  // every object of it, at once (between frames)
+  void dontDestroyOnLoad(GameObject& object);
+  static constexpr int kPersistentScene = 0;
+
+  // One frame of `unscaledDt` real seconds.
+  void frame(double unscaledDt);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  void setTimeScale(float scale);
+  std::function<void(float)> onTimeScale;
+
+  Random& random() { return random_; }
+  const TypeRegistry& types() const { return types_; }
+
+  void addSystem(System& system) { systems_.push_back(&system); }
+  void removeSystem(System& system);
+
+  // Services: host parts that components find by type, e.g. world.service<Physics>().
+  template <class T>
+  void provide(T* service) {
+    services_[typeid(T)] = service;
+  }
+  template <class T>
+  T* service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // App lifecycle hooks for every live component.
+  void sendPause(bool paused);
+  void sendQuit();
+
+  // Called by components; see Component.
+  void scheduleCall(Component& c, const MethodInfo& m, float delay, float interval);
+  void cancelCalls(const Component& c, std::string_view method);
+  bool hasCall(const Component& c, std::string_view method) const;
+  void startRoutine(Component& c, Routine routine);
+  void stopRoutines(const Component& c);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct Call {
+    Ref<Component> target;
+    const MethodInfo* method;
+    double due;
+    float interval;  // < 0: once
+    uint64_t order;
+  };
+  struct RunningRoutine {
+    Ref<Component> owner;
+    Routine routine;
+    uint64_t startFrame;
+  };
+  struct DelayedRemoval {
+    Ref<GameObject> object;
+    double due;
+  };
+  struct SceneInfo {
+    std::string name;
+    bool exists = true;
+  };
+
+  void registerHooks(Component& c);
+  void componentActivated(Component& c);
+  void runStarts();
+  void runPhysicsSteps();
+  void runList(std::vector<Component*>& list, void (Component::*hook)());
+  void runCalls();
+  void resumeRoutines(WaitKind kind);
+  void resume(RunningRoutine& r);
+  void flushRemovals();
+  void markForRemoval(GameObject& object);
+  void releaseObject(GameObject& object);
+  static void compact(std::vector<Component*>& list);
+
+  const TypeRegistry& types_;
+  Random random_;
+  Time time_;
+  double physicsAccumulator_ = 0;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> fixedUpdates_, updates_, lateUpdates_, pendingStarts_;
+  std::vector<Call> calls_;
+  uint64_t callOrder_ = 0;
+  std::vector<RunningRoutine> routines_;
+  std::vector<DelayedRemoval> delayedRemovals_;
+  std::vector<GameObject*> removals_;
+  std::vector<Component*> componentRemovals_;
+  std::vector<SceneInfo> scenes_;
+  int activeScene_ = 0;
+  std::vector<System*> systems_;
+  std::unordered_map<std::type_index, void*> services_;
+  bool inFrame_ = false;
+};
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (auto* t = o->getComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (const auto& o : objects_) {
+    if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+    o->getComponents(out);
+  }
+  return out;
+}
+
+}  // namespace engine

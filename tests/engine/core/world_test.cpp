@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* gLog = nullptr;  // test-only sink shared by the recorders below
+
+void note(const std::string& what) {
+  if (gLog) gLog->push_back(what);
+}
+
+class Recorder : public Component {
+ public:
+  std::string tag = "r";
+  void awake() override { note(tag + ".awake"); }
+  void onEnable() override { note(tag + ".enable"); }
+  void onDisable() override { note(tag + ".disable"); }
+  void start() override { note(tag + ".start"); }
+  void fixedUpdate() override { note(tag + ".fixed"); }
+  void update() override { note(tag + ".update"); }
+  void lateUpdate() override { note(tag + ".late"); }
+  void onDestroy() override { note(tag + ".destroy"); }
+  void Ping() { note(tag + ".ping@" + std::to_string(time().frameCount)); }
+  Routine Wait(float seconds) {
+    note(tag + ".routine-begin");
+    co_await WaitSeconds{seconds};
+    note(tag + ".routine-end@" + std::to_string(time().frameCount));
+  }
+  Routine Steps() {
+    co_await NextPhysicsStep{};
+    note(tag + ".after-step");
+    co_await NextFrame{};
+    note(tag + ".next-frame@" + std::to_string(time().frameCount));
+  }
+};
+
+class Passive : public Component {};
+
+TypeRegistry& types() {
+  static TypeRegistry registry = [] {
+    TypeRegistry r;
+    r.add<Recorder>("Recorder").field("tag", &Recorder::tag).method<&Recorder::Ping>("Ping");
+    r.add<Passive>("Passive");
+    return r;
+  }();
+  return registry;
+}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gLog = &log; }
+  void TearDown() override { gLog = nullptr; }
+  std::vector<std::string> log;
+  World world{types()};
+};
+
+TEST_F(WorldTest, HooksRunInFrameOrder) {
+  GameObject& o = world.createObject("o");
+  o.addComponent<Recorder>();
+  EXPECT_TRUE(log.empty()) << "hooks wait for the whole tree";
+  world.initialise(o);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.awake", "r.enable"}));
+  log.clear();
+  world.frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.start", "r.fixed", "r.update", "r.late"}));
+}
+
+struct StepCase {
+  double frameSeconds;
+  int frames;
+  int expectedSteps;
+};
+
+class PhysicsSteps : public WorldTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(PhysicsSteps, AsManyAsAccumulatedTimeAsks) {
+  const auto [frameSeconds, frames, expected] = GetParam();
+  world.spawn("o").addComponent<Recorder>();
+  for (int i = 0; i < frames; ++i) world.frame(frameSeconds);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.fixed"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsSteps,
+                         ::testing::Values(StepCase{0.02, 10, 10}, StepCase{1.0 / 60, 60, 50}, StepCase{1.0 / 30, 30, 50},
+                                           StepCase{0.1, 3, 15}, StepCase{0.01, 7, 3},
+                                           // A frame of a whole second is capped to a third of one.
+                                           StepCase{1.0, 1, 16}));
+
+struct ScaleCase {
+  float scale;
+  int expectedFrame;  // frame at 50 fps in which a call due after 1 game second fires; 0: never
+};
+
+class TimeScales : public WorldTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(TimeScales, CallsAndRoutinesWaitGameSeconds) {
+  const auto [scale, expectedFrame] = GetParam();
+  auto& r = world.spawn("o").addComponent<Recorder>();
+  world.setTimeScale(scale);
+  r.invoke("Ping", 1.0f);
+  r.startRoutine(r.Wait(1.0f));
+  for (int i = 0; i < 200; ++i) world.frame(0.02);
+  const std::string ping = "r.ping@" + std::to_string(expectedFrame);
+  const std::string end = "r.routine-end@" + std::to_string(expectedFrame);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.routine-begin"), 1) << "a routine runs to its first wait at once";
+  if (expectedFrame == 0) {
+    for (const auto& line : log) EXPECT_EQ(line.find("ping"), std::string::npos) << line;
+    for (const auto& line : log) EXPECT_EQ(line.find("routine-end"), std::string::npos) << line;
+  } else {
+    EXPECT_NE(std::find(log.begin(), log.end(), ping), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), end), log.end());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TimeScales,
+                         ::testing::Values(ScaleCase{1.0f, 50}, ScaleCase{0.3f, 167}, ScaleCase{0.0f, 0}));
+
+TEST_F(WorldTest, RoutineWaitsForPhysicsStepAndFrame) {
+  auto& r = world.spawn("o").addComponent<Recorder>();
+  r.startRoutine(r.Steps());
+  world.frame(0.01);  // no physics step in this frame
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.after-step"), 0);
+  world.frame(0.01);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.after-step"), 1);
+  world.frame(0.01);
+  EXPECT_NE(std::find(log.begin(), log.end(), "r.next-frame@3"), log.end());
+}
+
+TEST_F(WorldTest, RepeatingCallsAndCancel) {
+  auto& r = world.spawn("o").addComponent<Recorder>();
+  r.invokeRepeating("Ping", 0.1f, 0.1f);
+  for (int i = 0; i < 25; ++i) world.frame(0.02);  // half a second
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.starts_with("r.ping"); }), 5);
+  EXPECT_TRUE(r.isInvoking("Ping"));
+  r.cancelInvoke("Ping");
+  EXPECT_FALSE(r.isInvoking("Ping"));
+}
+
+TEST_F(WorldTest, RemovalHappensAtTheEndOfTheFrame) {
+  GameObject& o = world.spawn("o");
+  o.addComponent<Recorder>().tag = "a";
+  GameObject& child = world.spawn("child", &o);
+  child.addComponent<Recorder>().tag = "b";
+  Ref<GameObject> ref(&o);
+  world.frame(0.02);
+  log.clear();
+  world.destroy(o);
+  EXPECT_TRUE(ref) << "still there until the frame ends";
+  EXPECT_TRUE(o.destroyed());
+  EXPECT_EQ(world.find("o"), nullptr);
+  world.frame(0.02);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.disable", "b.disable", "a.destroy", "b.destroy"}));
+}
+
+TEST_F(WorldTest, DelayedRemovalAndScheduledCallsDieWithTheirObject) {
+  GameObject& o = world.spawn("o");
+  auto& r = o.addComponent<Recorder>();
+  r.invoke("Ping", 1.0f);
+  world.destroy(o, 0.5f);
+  Ref<GameObject> ref(&o);
+  for (int i = 0; i < 24; ++i) world.frame(0.02);
+  EXPECT_TRUE(ref);
+  for (int i = 0; i < 30; ++i) world.frame(0.02);
+  EXPECT_FALSE(ref);
+  for (const auto& line : log) EXPECT_EQ(line.find("ping"), std::string::npos);
+}
+
+TEST_F(WorldTest, DeactivationDisablesAndStopsRoutines) {
+  GameObject& o = world.spawn("o");
+  auto& r = o.addComponent<Recorder>();
+  r.startRoutine(r.Wait(0.1f));
+  o.setActive(false);
+  for (int i = 0; i < 20; ++i) world.frame(0.02);
+  EXPECT_NE(std::find(log.begin(), log.end(), "r.disable"), log.end());
+  for (const auto& line : log) {
+    EXPECT_EQ(line.find("routine-end"), std::string::npos);
+    EXPECT_EQ(line.find("update"), std::string::npos);
+  }
+  log.clear();
+  o.setActive(true);
+  world.frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.enable", "r.start", "r.fixed", "r.update", "r.late"}));
+}
+
+TEST_F(WorldTest, ScenesAndSurvivors) {
+  const int scene = world.activeScene();
+  GameObject& keep = world.spawn("keep");
+  world.dontDestroyOnLoad(keep);
+  world.spawn("gone");
+  world.destroyScene(scene);
+  EXPECT_NE(world.find("keep"), nullptr);
+  EXPECT_EQ(world.find("gone"), nullptr);
+}
+
+TEST_F(WorldTest, PassiveComponentsAreOnNoFrameList) {
+  EXPECT_EQ(types().of<Passive>()->hooks, 0u);
+  EXPECT_EQ(types().of<Recorder>()->hooks, kHookFixedUpdate | kHookUpdate | kHookLateUpdate);
+}
+
+TEST(RandomTest, RangesAndRepeatability) {
+  Random a(42), b(42);
+  for (int i = 0; i < 1000; ++i) {
+    const int r = a.R(2, 5);
+    EXPECT_GE(r, 2);
+    EXPECT_LT(r, 5);
+    EXPECT_EQ(r, b.R(2, 5));
+    const float u = a.U(-1, 1);
+    EXPECT_GE(u, -1);
+    EXPECT_LE(u, 1);
+    EXPECT_EQ(u, b.U(-1, 1));
+  }
+  EXPECT_EQ(a.R(2, 3), 2) << "the upper bound is excluded";
+  EXPECT_EQ(a.U(3, 3), 3);
+}
+
+}  // namespace
+}  // namespace engine
