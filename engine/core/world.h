@@ -64,6 +64,7 @@ class World {
   void setActiveScene(int scene) { activeScene_ = scene; }
   const std::string& sceneName(int scene) const;
   bool sceneExists(int scene) const;
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
   void destroyScene(int scene);  // every object of it, at once (between frames)
   void dontDestroyOnLoad(GameObject& object);
   static constexpr int kPersistentScene = 0;
