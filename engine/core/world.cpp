@@ -55,6 +55,8 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 }
 
 void World::initialise(GameObject& root) {
+  // Objects removed by these hooks keep their memory until the hooks are done with the tree.
+  ++busy_;
   // Awake the whole tree first, so that every hook of onEnable sees its siblings awake.
   std::vector<GameObject*> tree{&root};
   for (size_t i = 0; i < tree.size(); ++i) {
@@ -79,6 +81,10 @@ void World::initialise(GameObject& root) {
       Component& c = *o->components_[i];
       if (c.enabled_ && !c.activeAndEnabled_ && !c.removing_) componentActivated(c);
     }
+  }
+  if (--busy_ == 0 && immediateRemovals_) {
+    immediateRemovals_ = false;
+    flushRemovals();
   }
 }
 
@@ -137,6 +143,7 @@ void World::setTimeScale(float scale) {
 void World::frame(double unscaledDt) {
   unscaledDt = std::max(unscaledDt, 0.0);
   inFrame_ = true;
+  ++busy_;
   time_.frameCount++;
   time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
   time_.unscaledTime += unscaledDt;
@@ -164,6 +171,7 @@ void World::frame(double unscaledDt) {
   }
   std::erase_if(delayedRemovals_, [](const DelayedRemoval& d) { return !d.object; });
   inFrame_ = false;
+  --busy_;
   flushRemovals();
   for (System* s : systems_) s->endOfFrame();
 }
@@ -305,8 +313,12 @@ void World::markForRemoval(GameObject& object) {
 
 void World::destroyImmediate(GameObject& object) {
   markForRemoval(object);
-  // Inside a frame the lists being walked must not change: the removal waits for the frame's end.
-  if (!inFrame_) flushRemovals();
+  // While a frame or creation hooks walk the lists and trees, the memory stays until they are done.
+  if (busy_ == 0) {
+    flushRemovals();
+  } else if (!inFrame_) {
+    immediateRemovals_ = true;
+  }
 }
 
 void World::releaseObject(GameObject& root) {
@@ -398,7 +410,7 @@ void World::destroyScene(int scene) {
   for (const auto& o : objects_) {
     if (!o->parent_ && o->scene_ == scene) markForRemoval(*o);
   }
-  if (!inFrame_) flushRemovals();
+  if (busy_ == 0) flushRemovals();
   scenes_[static_cast<size_t>(scene)].exists = false;
 }
 

@@ -159,6 +159,8 @@ class World {
   std::vector<System*> systems_;
   std::unordered_map<std::type_index, void*> services_;
   bool inFrame_ = false;
+  int busy_ = 0;  // frames and creation hooks under way
+  bool immediateRemovals_ = false;
 };
 
 template <class T>

@@ -1,0 +1,270 @@
+#include "apps/korvalen/host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include <fmt/format.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/world.h"
+#include "engine/harness/script.h"
+#include "engine/harness/script_player.h"
+#include "engine/harness/trace.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/data_folder.h"
+#include "engine/store/store.h"
+#include "engine/store/store_error.h"
+#include "engine/time/local_zone.h"
+#include "engine/time/tamper_resistant_clock.h"
+#include "engine/time/time_source.h"
+
+namespace korvalen {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::harness::Trace;
+
+constexpr int kExitContent = 66;   // EX_NOINPUT: content missing or broken
+constexpr int kExitDataDir = 73;   // EX_CANTCREAT: the data folder cannot be used
+
+// Errors and warnings of the log also reach the trace, so that tests see them.
+class TraceSink : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit TraceSink(Trace& trace) : trace_(trace) {}
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    const std::string_view text(msg.payload.data(), msg.payload.size());
+    if (msg.level >= spdlog::level::err) {
+      trace_.error(text);
+    } else {
+      trace_.log(text);
+    }
+  }
+  void flush_() override {}
+
+ private:
+  Trace& trace_;
+};
+
+fs::path sourceContentDir() { return fs::path(KORVALEN_SOURCE_DIR) / "content"; }
+
+// A clock set on the command line, or a headless run, follows simulated frames; otherwise the
+// device's clocks are used.
+struct Clocks {
+  std::unique_ptr<engine::TimeSource> source;
+  engine::FakeTimeSource* simulated = nullptr;
+};
+
+Clocks makeClocks(const engine::harness::Options& options) {
+  Clocks clocks;
+  if (options.clock || options.headless) {
+    engine::DateTime start = engine::DateTime::fromSystemClock(std::chrono::system_clock::now());
+    if (options.clock) {
+      const auto& c = *options.clock;
+      start = *engine::DateTime::fromCivil({c.year, c.month, c.day, c.hour, c.minute, c.second, 0},
+                                           engine::DateTimeKind::Utc);
+    }
+    auto fake = std::make_unique<engine::FakeTimeSource>(start);
+    clocks.simulated = fake.get();
+    clocks.source = std::move(fake);
+  } else {
+    clocks.source = std::make_unique<engine::SystemTimeSource>();
+  }
+  return clocks;
+}
+
+engine::Ticks ticksOf(double seconds) {
+  return std::chrono::duration_cast<engine::Ticks>(std::chrono::duration<double>(seconds));
+}
+
+class Run {
+ public:
+  Run(const engine::harness::Options& options, const HostConfig& config) : options_(options), config_(config) {}
+
+  int exec();
+
+ private:
+  int setUp();
+  void applyScript();
+  bool finished() const;
+
+  const engine::harness::Options& options_;
+  const HostConfig& config_;
+  Trace trace_;
+  std::unique_ptr<engine::Store> store_;
+  Clocks clocks_;
+  engine::SystemLocalZone zone_;
+  std::unique_ptr<engine::TamperResistantClock> clock_;
+  engine::TypeRegistry types_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::Resources> resources_;
+  std::unique_ptr<engine::SceneManager> scenes_;
+  engine::harness::ScriptPlayer script_;
+  bool quit_ = false;
+  int exitCode_ = 0;
+};
+
+int Run::setUp() {
+  if (options_.trace) {
+    auto opened = Trace::open(*options_.trace);
+    if (auto* error = std::get_if<engine::harness::Error>(&opened)) {
+      spdlog::error("{}", error->message);
+      return engine::harness::exitCode(error->kind);
+    }
+    trace_ = std::move(std::get<Trace>(opened));
+  }
+  spdlog::default_logger()->sinks().push_back(std::make_shared<TraceSink>(trace_));
+
+  if (options_.script) {
+    auto loaded = engine::harness::Script::load(*options_.script);
+    if (auto* error = std::get_if<engine::harness::Error>(&loaded)) {
+      spdlog::error("{}", error->message);
+      return engine::harness::exitCode(error->kind);
+    }
+    script_ = engine::harness::ScriptPlayer(std::move(std::get<engine::harness::Script>(loaded)));
+  }
+
+  try {
+    const fs::path data = options_.dataDir ? *options_.dataDir : engine::createDefaultDataFolder();
+    store_ = std::make_unique<engine::Store>(data);
+  } catch (const std::exception& e) {
+    spdlog::error("cannot use the data folder: {}", e.what());
+    return kExitDataDir;
+  }
+  store_->setObserver([this](const engine::StoreChange& change) {
+    if (change.key.starts_with("engine.")) return;  // the host's own bookkeeping
+    switch (change.kind) {
+      case engine::StoreChange::Kind::Set:
+        if (auto* i = std::get_if<int>(&change.value)) {
+          trace_.store(change.key, static_cast<int64_t>(*i));
+        } else {
+          trace_.store(change.key, std::get<std::string_view>(change.value));
+        }
+        break;
+      case engine::StoreChange::Kind::Delete: trace_.event("store_delete", {{"key", change.key}}); break;
+      case engine::StoreChange::Kind::Clear: trace_.storeClear(); break;
+    }
+  });
+
+  clocks_ = makeClocks(options_);
+  clock_ = std::make_unique<engine::TamperResistantClock>(*clocks_.source, *store_, zone_);
+
+  if (config_.registerTypes) config_.registerTypes(types_);
+  world_ = std::make_unique<engine::World>(types_, options_.seed.value_or(
+                                                       static_cast<uint64_t>(std::random_device{}())));
+  world_->onTimeScale = [this](float scale) { trace_.timescale(scale); };
+
+  const fs::path content = options_.contentDir ? *options_.contentDir : sourceContentDir();
+  resources_ = std::make_unique<engine::Resources>(types_, content);
+  scenes_ = std::make_unique<engine::SceneManager>(*world_, *resources_);
+  scenes_->onLoaded = [this](const std::string& name) { trace_.scene(name); };
+  world_->provide<engine::Store>(store_.get());
+  world_->provide<Trace>(&trace_);
+  world_->provide<engine::TamperResistantClock>(clock_.get());
+  world_->provide<engine::Resources>(resources_.get());
+  world_->provide<engine::SceneManager>(scenes_.get());
+
+  try {
+    resources_->loadTemplates();
+    scenes_->loadNow(config_.firstScene);
+  } catch (const std::exception& e) {
+    spdlog::error("{}", e.what());
+    return kExitContent;
+  }
+  return 0;
+}
+
+void Run::applyScript() {
+  using namespace engine::harness;
+  for (const ScriptEvent& e : script_.due(world_->time().unscaledTime)) {
+    std::visit(
+        [&](const auto& c) {
+          using T = std::decay_t<decltype(c)>;
+          if constexpr (std::is_same_v<T, ClockCommand>) {
+            if (clocks_.simulated) clocks_.simulated->advance(ticksOf(c.seconds));
+          } else if constexpr (std::is_same_v<T, PauseCommand>) {
+            world_->sendPause(true);
+          } else if constexpr (std::is_same_v<T, ResumeCommand>) {
+            world_->sendPause(false);
+          } else if constexpr (std::is_same_v<T, QuitCommand>) {
+            quit_ = true;
+          } else {
+            spdlog::warn("script line {}: nothing in this run answers that command", e.line);
+          }
+        },
+        e.command);
+  }
+}
+
+bool Run::finished() const {
+  if (quit_) return true;
+  const auto& time = world_->time();
+  if (options_.frames) return time.frameCount >= *options_.frames;
+  if (options_.seconds) return time.unscaledTime + 1e-9 >= *options_.seconds;
+  // A headless run with no limit plays its script to the end, or one frame without a script.
+  return options_.headless && script_.finished() && time.frameCount > 0;
+}
+
+int Run::exec() {
+  if (int code = setUp(); code != 0) return code;
+  const double frameSeconds = 1.0 / options_.fps;
+  auto last = std::chrono::steady_clock::now();
+  while (!finished()) {
+    trace_.setClock(world_->time().unscaledTime, world_->time().frameCount);
+    applyScript();
+    if (quit_) break;
+    double dt = frameSeconds;
+    if (!options_.headless) {
+      const auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (dt < frameSeconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - dt));
+        const auto woke = std::chrono::steady_clock::now();
+        dt += std::chrono::duration<double>(woke - last).count();
+        last = woke;
+      }
+    }
+    if (clocks_.simulated) clocks_.simulated->advance(ticksOf(dt));
+    trace_.setClock(world_->time().unscaledTime + dt, world_->time().frameCount + 1);
+    world_->frame(dt);
+    try {
+      scenes_->update();
+    } catch (const std::exception& e) {
+      spdlog::error("{}", e.what());
+      exitCode_ = kExitContent;
+      break;
+    }
+    clock_->saveIfDue();
+  }
+  world_->sendQuit();
+  clock_->save();
+  return exitCode_;
+}
+
+}  // namespace
+
+int runHost(int argc, const char* const* argv, const HostConfig& config) {
+  auto parsed = engine::harness::parseOptions(argc, argv);
+  if (auto* help = std::get_if<engine::harness::Help>(&parsed)) {
+    std::fputs(help->text.c_str(), stdout);
+    return 0;
+  }
+  if (auto* error = std::get_if<engine::harness::Error>(&parsed)) {
+    std::fprintf(stderr, "korvalen: %s\n", error->message.c_str());
+    return engine::harness::exitCode(error->kind);
+  }
+  const auto options = std::get<engine::harness::Options>(parsed);
+  Run run(options, config);
+  return run.exec();
+}
+
+}  // namespace korvalen

@@ -1,0 +1,94 @@
+#include "game/control/oyun_yonetimi.h"
+
+#include <stdexcept>
+
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "game/common/game_services.h"
+#include "game/ui/ui_yonetimi.h"
+
+namespace game {
+
+void OyunYonetimi::kaydet(engine::TypeRegistry& types) {
+  types.add<OyunYonetimi>("OyunYonetimi")
+      .field("sonBolumNo", &OyunYonetimi::sonBolumNo)
+      .field("playerPrefsleriTemizle", &OyunYonetimi::playerPrefsleriTemizle)
+      .field("baslangictaParaVer", &OyunYonetimi::baslangictaParaVer)
+      .field("testBolumu", &OyunYonetimi::testBolumu)
+      .field("bolumNumarasi", &OyunYonetimi::bolumNumarasi)
+      .field("videoBolumler", &OyunYonetimi::videoBolumler);
+}
+
+engine::Store& OyunYonetimi::store() const {
+  engine::Store* s = storeOf(world());
+  if (!s) throw std::logic_error("the progress store needs the persistent store");
+  return *s;
+}
+
+void OyunYonetimi::awake() {
+  // Erasing comes before the single-instance test: a duplicate with the switch set erases too.
+  if (playerPrefsleriTemizle) store().deleteAll();
+  if (gameobject && gameobject.get() != &gameObject()) {
+    world().destroyImmediate(gameObject());
+    return;
+  }
+  gameobject = &gameObject();
+  Olustur();
+  world().dontDestroyOnLoad(gameObject());
+}
+
+void OyunYonetimi::ilkDeger(const std::string& anahtar, int deger) {
+  if (!store().hasKey(anahtar)) store().setInt(anahtar, deger);
+}
+
+void OyunYonetimi::Olustur() {
+  ilkDeger(bolumTutucu, 1);
+  ilkDeger(altinTutucu, baslangictaParaVer ? 1000000 : 0);
+  ilkDeger(reklamTutucu, 5);
+  ilkDeger(reklamIzlemeTutucu, 0);
+  bolumNo = store().getInt(bolumTutucu);
+  tamEkranSayac = 0;
+}
+
+int OyunYonetimi::BolumNoNedir() {
+  if (testBolumu) return bolumNumarasi;
+  if (bolumNo == sonBolumNo) {
+    bolumNo = 1;  // in memory only: the stored number still says where the player got to
+    return 1;
+  }
+  return bolumNo;
+}
+
+void OyunYonetimi::BolumTamamlandi(bool durum) {
+  if (durum) return;
+  ++bolumNo;
+  store().setInt(bolumTutucu, bolumNo);
+}
+
+int OyunYonetimi::AltinMiktariNedir() const { return store().getInt(altinTutucu); }
+
+void OyunYonetimi::PuanEkle(int deger) {
+  const int toplam = store().getInt(altinTutucu) + deger;
+  store().setInt(altinTutucu, toplam);
+  if (!uiYonetim) uiYonetim = world().findObjectOfType<UIYonetimi>();
+  if (uiYonetim) uiYonetim->PuanYazisiniGuncelle(toplam);
+}
+
+void OyunYonetimi::AltinKaydet(int deger) { store().setInt(altinTutucu, deger); }
+
+void OyunYonetimi::IstegeBagliReklamIzledi() {
+  store().setInt(reklamIzlemeTutucu, store().getInt(reklamIzlemeTutucu) + 1);
+}
+
+void OyunYonetimi::IstegeBagliReklamIzlemeSayaciniSifirla() { store().setInt(reklamIzlemeTutucu, 0); }
+
+int OyunYonetimi::IstegeBagliKacReklamIzledi() const { return store().getInt(reklamIzlemeTutucu); }
+
+int OyunYonetimi::ReklamIzlemeyiRedHakkiNedir() const { return store().getInt(reklamTutucu); }
+
+void OyunYonetimi::ReklamIzlemeyiRedHakkiniAzalt() {
+  const int simdiki = store().getInt(reklamTutucu);
+  if (simdiki > 0) store().setInt(reklamTutucu, simdiki - 1);
+}
+
+}  // namespace game
