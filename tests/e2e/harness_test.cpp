@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "run_helpers.h"
+
+namespace e2e {
+namespace {
+
+Outcome game(const RunFolder& f, std::vector<std::string> args) {
+  return run(KORVALEN_GAME, args, f.path("out.txt"));
+}
+
+TEST(Harness, HeadlessRunWritesATrace) {
+  RunFolder f;
+  const auto o = game(f, {"--headless", "--seconds", "3", "--data-dir", f.data().string(), "--trace",
+                          f.path("t.jsonl").string(), "--clock", "2026-12-23T10:00:00"});
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  const auto events = readTrace(f.path("t.jsonl"));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front()["event"], "scene");
+  for (const auto& e : events) {
+    EXPECT_TRUE(e.contains("t") && e.contains("frame") && e.contains("event")) << e.dump();
+    EXPECT_LE(e["t"].get<double>(), 3.0 + 1e-6);
+  }
+}
+
+TEST(Harness, SameSeedAndScriptGiveIdenticalTraces) {
+  RunFolder f;
+  const auto script = f.write("s.txt", "0.5 touch down\n1.0 touch up\n1.2 clock +3600\n1.5 pause\n1.6 resume\n");
+  std::string traces[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto data = f.path("data" + std::to_string(i));
+    fs::create_directories(data);
+    const auto trace = f.path("t" + std::to_string(i) + ".jsonl");
+    const auto o = game(f, {"--headless", "--seconds", "4", "--seed", "7", "--data-dir", data.string(), "--script",
+                            script.string(), "--trace", trace.string(), "--clock", "2026-12-23T10:00:00"});
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    traces[i] = readText(trace);
+  }
+  EXPECT_FALSE(traces[0].empty());
+  EXPECT_EQ(traces[0], traces[1]);
+}
+
+struct BadInput {
+  const char* name;
+  std::vector<std::string> args;  // "{data}", "{dir}" are replaced
+  const char* script;             // written to s.txt when set
+  int exitCode;
+  const char* message;
+};
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, GiveAClearMessageAndANonZeroExit) {
+  const auto& p = GetParam();
+  RunFolder f;
+  if (p.script) f.write("s.txt", p.script);
+  fs::create_directories(f.path("content/prefabs"));
+  fs::create_directories(f.path("content/scenes"));
+  f.write("content/scenes/Yukleme.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+  std::vector<std::string> args;
+  for (auto a : p.args) {
+    for (auto [from, to] : {std::pair<std::string, std::string>{"{data}", f.data().string()},
+                            {"{dir}", f.path("").string()}}) {
+      if (auto at = a.find(from); at != std::string::npos) a.replace(at, from.size(), to);
+    }
+    args.push_back(a);
+  }
+  const auto o = game(f, args);
+  EXPECT_EQ(o.exitCode, p.exitCode) << o.output;
+  EXPECT_NE(o.output.find(p.message), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("Segmentation"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInputs,
+    ::testing::Values(
+        BadInput{"UnknownOption", {"--headless", "--speed", "2"}, nullptr, 64, "unknown option '--speed'"},
+        BadInput{"BadScriptLine", {"--headless", "--data-dir", "{data}", "--script", "{dir}s.txt"}, "0.5 touch down\n1 jump\n",
+                 65, "s.txt:2:"},
+        BadInput{"UnwritableDataFolder", {"--headless", "--data-dir", "/proc/korvalen-nowhere"}, nullptr, 73, "data folder"},
+        BadInput{"BrokenContent", {"--headless", "--data-dir", "{data}", "--content", "{dir}content"}, nullptr, 66,
+                 "unknown component type 'NoSuchThing'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tools, PrefsSetGetListClear) {
+  RunFolder f;
+  const auto tool = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"prefs", "--data-dir", f.data().string()});
+    return run(KORVALEN_TOOLS, args, f.path("out.txt"));
+  };
+  EXPECT_EQ(tool({"set", "Altın", "int", "250"}).exitCode, 0);
+  EXPECT_EQ(tool({"set", "Ses", "text", "Açık"}).exitCode, 0);
+  auto got = tool({"get", "Altın"});
+  EXPECT_EQ(got.exitCode, 0);
+  EXPECT_EQ(got.output, "250\n");
+  auto list = tool({"list"});
+  EXPECT_NE(list.output.find("Ses\tAçık"), std::string::npos) << list.output;
+  EXPECT_EQ(tool({"clear"}).exitCode, 0);
+  EXPECT_NE(tool({"get", "Altın"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace e2e
