@@ -25,8 +25,9 @@ nlohmann::json readJsonFile(const fs::path& file) {
 Resources::Resources(const TypeRegistry& types, fs::path contentDir) : types_(types), dir_(std::move(contentDir)) {}
 
 void Resources::loadTemplates() {
+  if (!fs::is_directory(dir_)) throw ContentError(fmt::format("no content folder at {}", dir_.string()));
   const fs::path root = dir_ / "prefabs";
-  if (!fs::is_directory(root)) throw ContentError(fmt::format("content folder {} has no prefabs/", dir_.string()));
+  if (!fs::is_directory(root)) return;
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
