@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/scene/physics_components.h"
+
+namespace engine::physics {
+
+// Ties the physics world to the scene: bodies follow or lead their objects, contacts reach the
+// components of both objects after each step.
+class PhysicsSystem : public System {
+ public:
+  explicit PhysicsSystem(World& world);
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  PhysicsWorld& physics() { return physics_; }
+
+  void beforePhysicsStep(float dt) override;
+  void physicsStep(float dt) override;
+
+  struct Hit {
+    GameObject* object = nullptr;
+    glm::vec3 point{0};
+    glm::vec3 normal{0};
+    float distance = 0;
+  };
+  std::optional<Hit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                             LayerMask mask = allLayers, bool hitTriggers = false) const;
+
+  // For the components.
+  void attach(Rigidbody& body);
+  void detach(Rigidbody& body);
+  void attach(BoxCollider& collider);
+  void detach(BoxCollider& collider);
+  void syncPose(Rigidbody& body);
+
+ private:
+  struct Entry {
+    Ref<GameObject> object;
+    BodyId body;
+    bool ownedByCollider = false;
+    Pose written;  // the pose last given to or taken from the object
+    int layer = 0;
+  };
+
+  std::uint64_t track(GameObject& object, BodyId body, bool ownedByCollider);
+  void untrack(BodyId body);
+  Entry* entryOf(BodyId body);
+  GameObject* objectOf(std::uint64_t userData) const;
+  void addBoxes(Rigidbody& body, GameObject& at);
+  BoxDesc boxDesc(const BoxCollider& collider, const GameObject& bodyObject) const;
+  void dispatch();
+
+  World& world_;
+  PhysicsWorld physics_;
+  std::vector<Entry> entries_;          // slot = userData - 1
+  std::vector<std::uint64_t> free_;
+  std::vector<Ref<GameObject>> colliderObjects_;  // box userData - 1 -> the collider's object
+  std::vector<std::uint64_t> freeColliders_;
+};
+
+}  // namespace engine::physics

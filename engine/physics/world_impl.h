@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/physics/body.h"
+#include "engine/physics/contact_ledger.h"
+#include "engine/physics/pair_filter.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/slot_map.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine::physics {
+
+struct Hinge {
+    std::unique_ptr<btHingeConstraint> constraint;
+    BodyId a;
+    BodyId b;  // invalid: fixed in the world
+    // Hinge frames relative to each body's origin (b's is in the world without b), so that they
+    // survive changes of the bodies' centres of mass.
+    btTransform frameInA;
+    btTransform frameInB;
+};
+
+// What PhysicsWorld keeps: the Bullet world, our bodies, boxes and hinges, and the contact
+// ledger, with the bookkeeping that keeps Bullet in line with them.
+struct PhysicsWorld::Impl {
+    explicit Impl(glm::vec3 gravity);
+    ~Impl();
+
+    Body* body(BodyId id) {
+        auto* b = bodies.get(id);
+        return b ? b->get() : nullptr;
+    }
+    const Body* body(BodyId id) const { return const_cast<Impl*>(this)->body(id); }
+    Body* dynamicBody(BodyId id) {
+        Body* b = body(id);
+        return b && b->motion == Motion::Dynamic ? b : nullptr;
+    }
+
+    void addToWorld(Body& b);
+    void removeFromWorld(Body& b);
+    void updateAabbs(Body& b);
+    void wakePartners(const Body& b);
+    void wakeAfterChange(Body& b);
+    void restructure(Body& b);
+    void updateHingeFrames(const Body& b);
+    void removeHingesOf(BodyId id);
+    void removeHinge(HingeId id);
+
+    // Marks Cancelled the events with a side that `names` picks.
+    template <class Names>
+    void cancelEvents(Names&& names) {
+        for (ContactEvent& e : events)
+            if (names(e.a) || names(e.b)) e.kind = ContactKind::Cancelled;
+    }
+
+    // The side of a contact or hit: body, and the box from a compound child index (-1: none).
+    ContactSide side(const Body& b, bool trigger, int child) const;
+
+    void recordVelocities();
+    void followTriggers();
+    void harvestContacts();
+
+    btVector3 gravity;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayerMatrix layers;
+    PairFilter filter{layers};
+    btRigidBody fixed{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)};  // hinge anchor
+
+    SlotMap<std::unique_ptr<Body>, BodyId> bodies;
+    BoxMap boxes;
+    SlotMap<Hinge, HingeId> hinges;
+    ContactLedger ledger;
+    std::vector<ContactEvent> events;
+    bool aabbsStale = false;  // Bullet refreshes bounds before a step, not after it
+};
+
+}  // namespace engine::physics

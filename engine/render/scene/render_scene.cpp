@@ -1,0 +1,110 @@
+#include "engine/render/scene/render_scene.h"
+
+#include <algorithm>
+
+#include "engine/render/camera_math.h"
+
+namespace engine::render {
+
+RenderScene::RenderScene(World& world) : world_(world) {
+  world_.provide<RenderScene>(this);
+  world_.addSystem(*this);
+}
+
+RenderScene::~RenderScene() {
+  world_.removeSystem(*this);
+  world_.provide<RenderScene>(nullptr);
+}
+
+void RenderScene::sortedCameras() {
+  order_.assign(cameras.begin(), cameras.end());
+  std::stable_sort(order_.begin(), order_.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+  viewProjections_.clear();
+  const float aspect = screen_.y > 0 ? static_cast<float>(screen_.x) / static_cast<float>(screen_.y) : 1.0f;
+  for (const CameraView* c : order_) {
+    const Camera cam = c->describe();
+    viewProjections_.push_back(projectionMatrix(cam, aspect) * viewMatrix(cam));
+  }
+}
+
+void RenderScene::collect(FrameDesc& frame) {
+  frame.clear();
+  Environment& env = frame.environment;
+  env = Environment{};
+  for (const SkyDome* sky : skies) {
+    sky->describe(env);
+    break;  // the first enabled sky is the sky
+  }
+  for (const SunLight* light : lights) {
+    env.light.direction = glm::normalize(light->gameObject().forward());
+    env.light.color = light->color;
+    env.light.intensity = light->intensity;
+    env.ambientSky = light->ambientSky;
+    env.ambientGround = light->ambientGround;
+    env.shadows.strength = light->shadowStrength;
+    break;
+  }
+  sortedCameras();
+  for (size_t i = 0; i < order_.size(); ++i) {
+    const CameraView& view = *order_[i];
+    CameraDesc& desc = frame.addCamera(view.describe());
+    const Frustum frustum(viewProjections_[i]);
+    for (const BoxRenderer* box : boxes) {
+      const GameObject& o = box->gameObject();
+      if (!(view.cullingMask & (1u << (o.layer() & 31)))) continue;
+      const glm::mat4 world = box->worldMatrix();
+      if (!frustum.intersectsSphere(glm::vec3(world[3]), boxBoundingRadius(world))) continue;
+      desc.boxes.push_back({world, box->color,
+                            Material{box->emissive, box->gloss, box->receiveShadow ? 1.0f : 0.0f,
+                                     box->castShadow ? 1.0f : 0.0f}});
+    }
+    for (const WorldLabel* text : texts) {
+      if (!(view.cullingMask & (1u << (text->gameObject().layer() & 31)))) continue;
+      text->describeInto(desc);
+    }
+    for (const TrailRenderer* trail : trails) {
+      if (trail->points().size() < 2) continue;
+      desc.addTrail(trail->points(), trail->startWidth, trail->headColor, trail->tailColor);
+    }
+  }
+}
+
+void RenderScene::endOfFrame() {
+  sortedCameras();
+  frusta_.clear();
+  for (const auto& vp : viewProjections_) frusta_.emplace_back(vp);
+  // A copy: handlers may enable or disable renderers.
+  snapshot_.assign(boxes.begin(), boxes.end());
+  for (BoxRenderer* box : snapshot_) {
+    if (box->destroyed()) continue;
+    const glm::mat4 world = box->worldMatrix();
+    const glm::vec3 centre(world[3]);
+    const float radius = boxBoundingRadius(world);
+    bool seen = false;
+    for (size_t i = 0; i < frusta_.size() && !seen; ++i) {
+      if (order_[i]->cullingMask & (1u << (box->gameObject().layer() & 31))) seen = frusta_[i].intersectsSphere(centre, radius);
+    }
+    if (seen != box->visible) {
+      box->visible = seen;
+      box->gameObject().sendVisible(seen);
+    }
+  }
+}
+
+void RenderScene::objectRemoved(GameObject&) {}
+
+bool RenderScene::bounds(const GameObject& object, glm::vec3& min, glm::vec3& max) {
+  std::vector<BoxRenderer*> renderers;
+  object.getComponentsInChildren(renderers);
+  bool any = false;
+  for (const BoxRenderer* r : renderers) {
+    glm::vec3 lo, hi;
+    r->worldBounds(lo, hi);
+    min = any ? glm::min(min, lo) : lo;
+    max = any ? glm::max(max, hi) : hi;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/camera_math.h"
+#include "engine/render/frame.h"
+#include "engine/render/scene/render_components.h"
+
+namespace engine::render {
+
+// The scene's side of drawing: every enabled render component registers here, and once a frame
+// the lists become a FrameDesc. It also tells objects when they enter and leave every camera's
+// view, in headless runs too, from the same frustum test the drawing uses.
+class RenderScene : public System {
+ public:
+  explicit RenderScene(World& world);
+  ~RenderScene() override;
+  RenderScene(const RenderScene&) = delete;
+  RenderScene& operator=(const RenderScene&) = delete;
+
+  void setScreenSize(glm::ivec2 size) { screen_ = size; }
+  glm::ivec2 screenSize() const { return screen_; }
+
+  // Fills `frame` from the scene; keeps the frame's memory.
+  void collect(FrameDesc& frame);
+  void endOfFrame() override;  // visibility events
+  void objectRemoved(GameObject& object) override;
+
+  // The world box covered by the object's renderers and its children's; false when it has none.
+  static bool bounds(const GameObject& object, glm::vec3& min, glm::vec3& max);
+
+  template <class T>
+  static void add(std::vector<T*>& list, T* c) {
+    list.push_back(c);
+  }
+  template <class T>
+  static void remove(std::vector<T*>& list, T* c) {
+    std::erase(list, c);
+  }
+
+  std::vector<BoxRenderer*> boxes;
+  std::vector<CameraView*> cameras;
+  std::vector<SunLight*> lights;
+  std::vector<SkyDome*> skies;
+  std::vector<WorldLabel*> texts;
+  std::vector<TrailRenderer*> trails;
+
+ private:
+  void sortedCameras();
+
+  World& world_;
+  glm::ivec2 screen_{540, 960};
+  std::vector<CameraView*> order_;
+  std::vector<glm::mat4> viewProjections_;
+  std::vector<Frustum> frusta_;
+  std::vector<BoxRenderer*> snapshot_;
+};
+
+}  // namespace engine::render
