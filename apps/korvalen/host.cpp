@@ -12,10 +12,16 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "apps/korvalen/presenter.h"
 #include "engine/core/world.h"
 #include "engine/harness/script.h"
 #include "engine/harness/script_player.h"
 #include "engine/harness/trace.h"
+#include "engine/input/input.h"
+#include "engine/physics/scene/physics_components.h"
+#include "engine/physics/scene/physics_system.h"
+#include "engine/render/scene/render_components.h"
+#include "engine/render/scene/render_scene.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_folder.h"
@@ -33,6 +39,7 @@ using engine::harness::Trace;
 
 constexpr int kExitContent = 66;   // EX_NOINPUT: content missing or broken
 constexpr int kExitDataDir = 73;   // EX_CANTCREAT: the data folder cannot be used
+constexpr int kExitDisplay = 69;   // EX_UNAVAILABLE: no window can be opened
 
 // Errors and warnings of the log also reach the trace, so that tests see them.
 class TraceSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -88,6 +95,13 @@ engine::Ticks ticksOf(double seconds) {
 class Run {
  public:
   Run(const engine::harness::Options& options, const HostConfig& config) : options_(options), config_(config) {}
+  ~Run() {
+    // Objects go while the systems they unregister from still exist.
+    if (world_) world_->clear();
+    presenter_.reset();
+    physics_.reset();
+    renderScene_.reset();
+  }
 
   int exec();
 
@@ -108,6 +122,11 @@ class Run {
   std::unique_ptr<engine::Resources> resources_;
   std::unique_ptr<engine::SceneManager> scenes_;
   engine::harness::ScriptPlayer script_;
+  engine::Input input_;
+  std::unique_ptr<engine::render::RenderScene> renderScene_;
+  std::unique_ptr<engine::physics::PhysicsSystem> physics_;
+  std::unique_ptr<Presenter> presenter_;
+  std::optional<fs::path> screenshot_;
   bool quit_ = false;
   int exitCode_ = 0;
 };
@@ -157,6 +176,8 @@ int Run::setUp() {
   clocks_ = makeClocks(options_);
   clock_ = std::make_unique<engine::TamperResistantClock>(*clocks_.source, *store_, zone_);
 
+  engine::render::registerRenderTypes(types_);
+  engine::physics::registerPhysicsTypes(types_);
   if (config_.registerTypes) config_.registerTypes(types_);
   world_ = std::make_unique<engine::World>(types_, options_.seed.value_or(
                                                        static_cast<uint64_t>(std::random_device{}())));
@@ -171,10 +192,22 @@ int Run::setUp() {
   world_->provide<engine::TamperResistantClock>(clock_.get());
   world_->provide<engine::Resources>(resources_.get());
   world_->provide<engine::SceneManager>(scenes_.get());
+  world_->provide<engine::Input>(&input_);
+  renderScene_ = std::make_unique<engine::render::RenderScene>(*world_);
+  physics_ = std::make_unique<engine::physics::PhysicsSystem>(*world_);
+  if (!options_.headless) {
+    try {
+      presenter_ = std::make_unique<Presenter>(*renderScene_, input_);
+    } catch (const std::exception& e) {
+      spdlog::error("cannot open the window: {}", e.what());
+      return kExitDisplay;
+    }
+  }
+  input_.setScreenSize(glm::vec2(presenter_ ? presenter_->size() : renderScene_->screenSize()));
 
   try {
     resources_->loadTemplates();
-    scenes_->loadNow(config_.firstScene);
+    scenes_->loadNow(options_.scene.value_or(config_.firstScene));
   } catch (const std::exception& e) {
     spdlog::error("{}", e.what());
     return kExitContent;
@@ -188,7 +221,19 @@ void Run::applyScript() {
     std::visit(
         [&](const auto& c) {
           using T = std::decay_t<decltype(c)>;
-          if constexpr (std::is_same_v<T, ClockCommand>) {
+          if constexpr (std::is_same_v<T, TouchCommand>) {
+            switch (c.phase) {
+              case TouchPhase::Down: input_.fingerDown(c.finger); break;
+              case TouchPhase::Up: input_.fingerUp(c.finger); break;
+              case TouchPhase::Cancel: input_.fingerCancel(c.finger); break;
+            }
+          } else if constexpr (std::is_same_v<T, ScreenshotCommand>) {
+            if (presenter_) {
+              screenshot_ = c.file;
+            } else {
+              spdlog::warn("script line {}: a headless run draws nothing to take a screenshot of", e.line);
+            }
+          } else if constexpr (std::is_same_v<T, ClockCommand>) {
             if (clocks_.simulated) clocks_.simulated->advance(ticksOf(c.seconds));
           } else if constexpr (std::is_same_v<T, PauseCommand>) {
             world_->sendPause(true);
@@ -219,6 +264,8 @@ int Run::exec() {
   auto last = std::chrono::steady_clock::now();
   while (!finished()) {
     trace_.setClock(world_->time().unscaledTime, world_->time().frameCount);
+    input_.beginFrame();
+    if (presenter_ && !presenter_->pumpEvents()) break;
     applyScript();
     if (quit_) break;
     double dt = frameSeconds;
@@ -244,6 +291,10 @@ int Run::exec() {
       break;
     }
     clock_->saveIfDue();
+    if (presenter_) {
+      presenter_->draw(screenshot_);
+      screenshot_.reset();
+    }
   }
   world_->sendQuit();
   clock_->save();

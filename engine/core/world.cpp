@@ -414,6 +414,15 @@ void World::destroyScene(int scene) {
   scenes_[static_cast<size_t>(scene)].exists = false;
 }
 
+void World::clear() {
+  routines_.clear();
+  calls_.clear();
+  for (const auto& o : objects_) {
+    if (!o->parent_) markForRemoval(*o);
+  }
+  flushRemovals();
+}
+
 void World::dontDestroyOnLoad(GameObject& object) { object.root().scene_ = kPersistentScene; }
 
 GameObject* World::find(std::string_view name) const {

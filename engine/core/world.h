@@ -67,6 +67,9 @@ class World {
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   void destroyScene(int scene);  // every object of it, at once (between frames)
   void dontDestroyOnLoad(GameObject& object);
+  // Removes every object, survivors included, with their hooks: for shutting a run down while
+  // the systems they talk to still exist.
+  void clear();
   static constexpr int kPersistentScene = 0;
 
   // One frame of `unscaledDt` real seconds.
@@ -85,11 +88,11 @@ class World {
   // Services: host parts that components find by type, e.g. world.service<Physics>().
   template <class T>
   void provide(T* service) {
-    services_[typeid(T)] = service;
+    services_[serviceKey<T>()] = service;
   }
   template <class T>
   T* service() const {
-    auto it = services_.find(typeid(T));
+    auto it = services_.find(serviceKey<T>());
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
@@ -157,7 +160,13 @@ class World {
   std::vector<SceneInfo> scenes_;
   int activeScene_ = 0;
   std::vector<System*> systems_;
-  std::unordered_map<std::type_index, void*> services_;
+  // One address per service type; unlike typeid it needs no complete type.
+  template <class T>
+  static const void* serviceKey() {
+    static const char key = 0;
+    return &key;
+  }
+  std::unordered_map<const void*, void*> services_;
   bool inFrame_ = false;
   int busy_ = 0;  // frames and creation hooks under way
   bool immediateRemovals_ = false;

@@ -117,6 +117,10 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
          "--trace", [&](const std::string& v) { options.trace = v; },
          "Write the run's events to FILE as JSON Lines")
       ->type_name("FILE");
+  app.add_option_function<std::string>(
+         "--scene", [&](const std::string& v) { options.scene = v; },
+         "Open this scene of the content instead of the loader (for demos and tools)")
+      ->type_name("NAME");
 
   static constexpr const char* kNoArguments[] = {"korvalen"};
   if (argc < 1 || argv == nullptr) {

@@ -40,6 +40,7 @@ struct Options {
   std::optional<double> seconds;                    // --seconds, unscaled, never with --frames
   std::optional<std::filesystem::path> script;      // --script
   std::optional<std::filesystem::path> trace;       // --trace
+  std::optional<std::string> scene;                 // --scene, the first scene to open
 };
 
 // --help was asked for: print the text and exit with 0.

@@ -1,0 +1,43 @@
+#include "apps/korvalen/presenter.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/input/input.h"
+#include "engine/render/scene/render_scene.h"
+
+namespace korvalen {
+
+Presenter::Presenter(engine::render::RenderScene& scene, engine::Input& input)
+    : scene_(scene), input_(input), window_(engine::render::WindowOptions{}) {
+  renderer_ = std::make_unique<engine::render::Renderer>(fonts_);
+  spdlog::info("drawing with {}", renderer_->describeContext());
+}
+
+bool Presenter::pumpEvents() {
+  const glm::ivec2 windowSize = window_.size();
+  SDL_Event event;
+  bool open = true;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) open = false;
+    input_.handleSdlEvent(event, glm::vec2(windowSize));
+  }
+  return open;
+}
+
+void Presenter::draw(const std::optional<std::filesystem::path>& screenshot) {
+  const glm::ivec2 pixels = window_.drawableSize();
+  scene_.setScreenSize(pixels);
+  scene_.collect(frame_);
+  renderer_->render(frame_, pixels);
+  if (screenshot) {
+    std::string error;
+    if (!renderer_->saveScreenshot(screenshot->string(), &error)) {
+      spdlog::error("screenshot {}: {}", screenshot->string(), error);
+    }
+  }
+  renderer_->present(window_.size());
+  window_.swap();
+}
+
+}  // namespace korvalen

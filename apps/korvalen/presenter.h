@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/fonts.h"
+#include "engine/render/frame.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+
+namespace engine {
+class Input;
+namespace render {
+class RenderScene;
+}
+}  // namespace engine
+
+namespace korvalen {
+
+// The window of a windowed run: reads its events and draws the scene into it.
+class Presenter {
+ public:
+  Presenter(engine::render::RenderScene& scene, engine::Input& input);
+
+  // Hands window events to the input; false once the window is closed.
+  bool pumpEvents();
+  // Draws a frame; saves it first when a screenshot is asked for.
+  void draw(const std::optional<std::filesystem::path>& screenshot);
+  glm::ivec2 size() const { return window_.drawableSize(); }
+  engine::render::Renderer& renderer() { return *renderer_; }
+
+ private:
+  engine::render::RenderScene& scene_;
+  engine::Input& input_;
+  engine::render::Window window_;
+  engine::render::Fonts fonts_;
+  std::unique_ptr<engine::render::Renderer> renderer_;
+  engine::render::FrameDesc frame_;
+};
+
+}  // namespace korvalen
