@@ -44,8 +44,7 @@ struct Context {
     options.vsync = false;
     window = std::make_unique<Window>(options);
     fonts = std::make_unique<Fonts>();
-    RendererOptions ro; if (getenv("XMAP")) ro.shadowMapSize = atoi(getenv("XMAP"));
-    renderer = std::make_unique<Renderer>(*fonts, ro);
+    renderer = std::make_unique<Renderer>(*fonts);
     std::fprintf(stderr, "GL: %s\n", renderer->describeContext().c_str());
   }
 };
@@ -196,11 +195,7 @@ void BM_RenderTypicalLevel(benchmark::State& state) {
   }
   FrameDesc frame;
   fillLevelFrame(frame);
-  if (getenv("XNOSHADOW")) frame.environment.shadows.enabled = false;
-  if (getenv("XNOUI")) frame.ui.clear();
-  if (getenv("XNOCLOUD")) frame.environment.sky.clouds.count = 0;
-  if (getenv("XNOSUN")) frame.environment.sky.sunSize = 0;
-  if (getenv("XNOSKY")) { frame.camera(0).camera.clear = ClearMode::Color; }
+
   for (auto _ : state) {
     c.renderer->render(frame, kSize);
     c.renderer->present(c.window->drawableSize());

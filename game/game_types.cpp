@@ -1,14 +1,38 @@
 #include "game/game_types.h"
 
 #include "engine/core/reflection.h"
+#include "game/control/bolumler_yonetimi.h"
+#include "game/control/bulut_hareket.h"
+#include "game/control/kamera_takip.h"
 #include "game/control/oyun_yonetimi.h"
+#include "game/control/zemin_blok.h"
+#include "game/control/zemin_yonetimi.h"
+#include "game/levels/bolum_nesnesi.h"
+#include "game/levels/platform.h"
+#include "game/player/ekrana_dokunma.h"
+#include "game/player/oyuncu.h"
+#include "game/services/reklam_yonetimi.h"
 #include "game/ui/ui_yonetimi.h"
+#include "game/world/boss_canavar.h"
+#include "game/world/dogan_nesne.h"
 
 namespace game {
 
 void registerGameTypes(engine::TypeRegistry& types) {
   OyunYonetimi::kaydet(types);
   UIYonetimi::kaydet(types);
+  BolumlerYonetimi::kaydet(types);
+  ZeminYonetimi::kaydet(types);
+  ZeminBlok::kaydet(types);
+  KameraTakip::kaydet(types);
+  BulutHareket::kaydet(types);
+  Platform::kaydet(types);
+  BolumNesnesi::kaydet(types);
+  DoganNesne::kaydet(types);
+  Oyuncu::kaydet(types);
+  EkranaDokunma::kaydet(types);
+  BossCanavar::kaydet(types);
+  ReklamYonetimi::kaydet(types);
 }
 
 }  // namespace game

@@ -3,13 +3,17 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/korvalen-tools/level_command.h"
 #include "apps/korvalen-tools/prefs_command.h"
+#include "apps/korvalen-tools/sound_command.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: korvalen-tools <command> ...\n"
-    "  prefs [--data-dir DIR] list | get KEY | set KEY int|text VALUE | clear\n";
+    "  prefs [--data-dir DIR] list | get KEY | set KEY int|text VALUE | clear\n"
+    "  level check FILE [--content DIR] | rewrite IN OUT\n"
+    "  sound [--content DIR] list | render OUT_DIR [NAME...]\n";
 
 }  // namespace
 
@@ -22,6 +26,8 @@ int main(int argc, char** argv) {
   const std::string_view command = args.front();
   const std::span<const std::string_view> rest(args.data() + 1, args.size() - 1);
   if (command == "prefs") return runPrefsCommand(rest, std::cout, std::cerr);
+  if (command == "level") return runLevelCommand(rest, std::cout, std::cerr);
+  if (command == "sound") return runSoundCommand(rest, std::cout, std::cerr);
   std::cerr << "korvalen-tools: unknown command '" << command << "'\n" << kUsage;
   return 2;
 }

@@ -30,6 +30,9 @@
 #include "engine/time/local_zone.h"
 #include "engine/time/tamper_resistant_clock.h"
 #include "engine/time/time_source.h"
+#include "game/common/run_halt.h"
+#include "platform/advertising.h"
+#include "platform/attribution.h"
 
 namespace korvalen {
 namespace {
@@ -127,6 +130,9 @@ class Run {
   std::unique_ptr<engine::physics::PhysicsSystem> physics_;
   std::unique_ptr<Presenter> presenter_;
   std::optional<fs::path> screenshot_;
+  std::unique_ptr<platform::Advertising> ads_;
+  std::unique_ptr<platform::Attribution> attribution_;
+  game::RunHalt halt_;  // the game says it cannot go on
   bool quit_ = false;
   int exitCode_ = 0;
 };
@@ -193,6 +199,11 @@ int Run::setUp() {
   world_->provide<engine::Resources>(resources_.get());
   world_->provide<engine::SceneManager>(scenes_.get());
   world_->provide<engine::Input>(&input_);
+  ads_ = std::make_unique<platform::Advertising>(trace_);
+  attribution_ = std::make_unique<platform::Attribution>(trace_);
+  world_->provide<platform::Advertising>(ads_.get());
+  world_->provide<platform::Attribution>(attribution_.get());
+  world_->provide<game::RunHalt>(&halt_);
   renderScene_ = std::make_unique<engine::render::RenderScene>(*world_);
   physics_ = std::make_unique<engine::physics::PhysicsSystem>(*world_);
   if (!options_.headless) {
@@ -241,6 +252,12 @@ void Run::applyScript() {
             world_->sendPause(false);
           } else if constexpr (std::is_same_v<T, QuitCommand>) {
             quit_ = true;
+          } else if constexpr (std::is_same_v<T, AdCommand>) {
+            if (c.format == AdFormat::Banner && c.signal == AdSignal::Ready) {
+              ads_->bannerLoaded();
+            } else {
+              spdlog::warn("script line {}: nothing in this run answers that command", e.line);
+            }
           } else {
             spdlog::warn("script line {}: nothing in this run answers that command", e.line);
           }
@@ -291,6 +308,10 @@ int Run::exec() {
       break;
     }
     clock_->saveIfDue();
+    if (halt_.halted()) {
+      exitCode_ = kExitContent;
+      break;
+    }
     if (presenter_) {
       presenter_->draw(screenshot_);
       screenshot_.reset();

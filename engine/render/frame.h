@@ -159,7 +159,7 @@ struct CameraDesc {
 struct DirectionalLight {
   glm::vec3 direction{0.35f, -0.8f, 0.45f};  // the way the light travels
   glm::vec3 color{1.0f, 0.97f, 0.9f};
-  float intensity = 1.0f;
+  float intensity = 0.75f;
 };
 
 struct Fog {
@@ -197,13 +197,14 @@ struct Sky {
 struct Shadows {
   bool enabled = true;
   float strength = 0.55f;  // how much of the direct light a shadow takes away
-  float softness = 1.5f;   // filter radius in shadow map texels
+  float softness = 1.5f;   // filter radius in shadow map texels, with RendererOptions::softShadows
 };
 
 struct Environment {
   DirectionalLight light{};
-  glm::vec3 ambientSky{0.62f, 0.68f, 0.78f};     // light from above
-  glm::vec3 ambientGround{0.42f, 0.38f, 0.36f};  // light bounced from below
+  // A white face lit from straight above sums to about 1 with the light: bright, not clipped.
+  glm::vec3 ambientSky{0.5f, 0.55f, 0.64f};      // light from above
+  glm::vec3 ambientGround{0.36f, 0.33f, 0.32f};  // light bounced from below
   float verticalShade = 0.18f;  // boxes darken towards their bottom by this much: a soft contact look
   Fog fog{};
   Sky sky{};

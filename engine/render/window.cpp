@@ -36,6 +36,7 @@ Window::Window(const WindowOptions& options) {
 
   std::string reason;
   for (const bool gles : {false, true}) {
+    if (options.gles && !gles) continue;
     requestContext(gles, options.msaaSamples);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);

@@ -19,6 +19,7 @@ struct WindowOptions {
   bool vsync = true;
   bool hidden = false;  // for tests: a context without showing anything
   int msaaSamples = 0;  // multisampled back buffer; costly under software GL
+  bool gles = false;    // ask for GLES 3.0 only, as phones have it (also to check the shaders)
 };
 
 class Window {

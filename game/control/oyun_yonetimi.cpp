@@ -52,7 +52,7 @@ void OyunYonetimi::Olustur() {
 
 int OyunYonetimi::BolumNoNedir() {
   if (testBolumu) return bolumNumarasi;
-  if (bolumNo == sonBolumNo) {
+  if (sonBolumNo > 0 && bolumNo == sonBolumNo) {
     bolumNo = 1;  // in memory only: the stored number still says where the player got to
     return 1;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "run_helpers.h"
 
 namespace e2e {
@@ -16,7 +18,10 @@ TEST(Harness, HeadlessRunWritesATrace) {
   ASSERT_EQ(o.exitCode, 0) << o.output;
   const auto events = readTrace(f.path("t.jsonl"));
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.front()["event"], "scene");
+  const auto level = std::find_if(events.begin(), events.end(), [](const auto& e) { return e["event"] == "level"; });
+  ASSERT_NE(level, events.end()) << "the first level starts";
+  EXPECT_EQ((*level)["number"], 1);
+  EXPECT_EQ((*level)["type"], "Normal");
   for (const auto& e : events) {
     EXPECT_TRUE(e.contains("t") && e.contains("frame") && e.contains("event")) << e.dump();
     EXPECT_LE(e["t"].get<double>(), 3.0 + 1e-6);
@@ -56,7 +61,7 @@ TEST_P(BadInputs, GiveAClearMessageAndANonZeroExit) {
   if (p.script) f.write("s.txt", p.script);
   fs::create_directories(f.path("content/prefabs"));
   fs::create_directories(f.path("content/scenes"));
-  f.write("content/scenes/Yukleme.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+  f.write("content/scenes/Bozuk.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
   std::vector<std::string> args;
   for (auto a : p.args) {
     for (auto [from, to] : {std::pair<std::string, std::string>{"{data}", f.data().string()},
@@ -78,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"BadScriptLine", {"--headless", "--data-dir", "{data}", "--script", "{dir}s.txt"}, "0.5 touch down\n1 jump\n",
                  65, "s.txt:2:"},
         BadInput{"UnwritableDataFolder", {"--headless", "--data-dir", "/proc/korvalen-nowhere"}, nullptr, 73, "data folder"},
-        BadInput{"BrokenContent", {"--headless", "--data-dir", "{data}", "--content", "{dir}content"}, nullptr, 66,
+        BadInput{"BrokenContent", {"--headless", "--data-dir", "{data}", "--content", "{dir}content", "--scene", "Bozuk"}, nullptr, 66,
                  "unknown component type 'NoSuchThing'"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,6 +3,7 @@
 // One hidden window, renderer and fonts for all GL tests of a program. Tests skip only when no X
 // server can be had; a window or renderer that fails on a working display fails the test.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,10 +28,13 @@ class GlTest : public ::testing::Test {
  protected:
   static constexpr glm::ivec2 kSize{320, 480};
 
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { start(false); }
+  static void start(bool gles) {
     display_ = std::make_unique<korvalen::testing::VirtualDisplay>();
     if (!display_->available()) return;
+    keepGlLibrariesLoaded();
     WindowOptions options;
+    options.gles = gles;
     options.width = kSize.x;
     options.height = kSize.y;
     options.hidden = true;
@@ -50,6 +54,15 @@ class GlTest : public ::testing::Test {
     ASSERT_NE(renderer_, nullptr) << "the renderer could not be created";
     frame_.clear();
     frame_.environment = plainEnvironment();
+  }
+
+  // Mesa's libraries stay mapped until exit, so that a leak check can still name their frames
+  // (see sanitizer_suppressions.cpp). Harmless without sanitizers.
+  static void keepGlLibrariesLoaded() {
+    for (const char* library : {"libGLX_mesa.so.0", "libglapi.so.0",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+      dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
   }
 
   // A flat sky of one colour, no sun, no shadows: easy pixels to check.

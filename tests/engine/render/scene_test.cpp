@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 
 #include "tests/engine/render/gl_fixture.h"
@@ -61,6 +62,32 @@ TEST_F(SceneTest, SavingToAnUnwritablePlaceFailsWithAReason) {
   std::string error;
   EXPECT_FALSE(renderer_->saveScreenshot("/nonexistent-folder/shot.png", &error));
   EXPECT_FALSE(error.empty());
+}
+
+// Phones have GLES 3.0: every shader must build and draw there too.
+class GlesSceneTest : public GlTest {
+ protected:
+  static void SetUpTestSuite() { start(true); }
+};
+
+TEST_F(GlesSceneTest, EveryPassDrawsOnGles) {
+  ASSERT_TRUE(window_->isGles());
+  frame_.environment.shadows.enabled = true;
+  frame_.environment.sky.clouds.count = 20;
+  frame_.environment.sky.sunDirection = {0, 0.2f, 1};
+  CameraDesc& view = frame_.addCamera(frontCamera());
+  view.boxes.push_back(box({0, 0, 0}, {2, 2, 2}, {1, 0, 0, 1}, 1.0f));
+  view.boxes.push_back(box({0, -2, 0}, {8, 1, 8}, {0.5f, 0.5f, 0.5f, 0.6f}, 0.0f));
+  view.addText({}, "+10");
+  const std::array<glm::vec3, 2> trail = {glm::vec3(-2, 0, 0), glm::vec3(-2, 2, 0)};
+  view.addTrail(trail, 0.5f, {1, 1, 1, 1}, {1, 1, 1, 0});
+  frame_.ui.rect({.rect = {10, 10, 40, 30}, .color = {0, 1, 0, 1}, .radius = 8});
+  frame_.ui.image({.rect = {60, 10, 40, 40}, .fill = FillMode::Radial, .fillAmount = 0.5f});
+  frame_.ui.text({.position = {20, 400}, .size = 32}, "Şef");
+  const Image image = render();
+  EXPECT_EQ(rgb(image, {160, 240}), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(rgb(image, {30, 25}), glm::ivec3(0, 255, 0));
+  EXPECT_GE(renderer_->stats().drawCalls, 7);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+// korvalen-tools level check FILE [--content DIR] | rewrite IN OUT
+//
+// `check` reads a level file and prints a summary: the number of objects, the templates and the
+// parents they name, and the finish platform. With a content folder (given, or the one the file
+// sits in: DIR/Resources/BolumlerXML/BolumN.xml) it also checks that every template exists, that
+// every parent is an object of the game scene or of an earlier record, and that a normal or bonus
+// level ends on its finish platform. `rewrite` reads a level file and writes it back in the level
+// layout. `args` are the words after "level". Returns 0 done, 1 a broken level or a failed
+// write, 2 bad usage.
+int runLevelCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/scene/template.h"
+#include "game/common/bolum_turleri.h"
+#include "game/control/zemin_yonetimi.h"
+#include "game/levels/level_records.h"
+
+namespace engine {
+class FieldContext;
+class TypeRegistry;
+}  // namespace engine
+
+namespace game {
+
+class BossCanavar;
+class BulutHareket;
+class EkranaDokunma;
+class KameraTakip;
+class Oyuncu;
+class OyunYonetimi;
+class ReklamYonetimi;
+class UIYonetimi;
+
+// A level that cannot start: its file is missing or broken, or it names what the scene lacks.
+class BolumYuklemeHatasi : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The level controller, hub of the game scene. When the scene starts it reads the level number,
+// decides the level's type, loads the level's file, places its objects, draws the sky, frames the
+// camera and asks for the banner.
+class BolumlerYonetimi : public engine::Component {
+ public:
+  // A pair of floor colours; consecutive blocks alternate between them.
+  struct Renkler {
+    glm::vec4 r1{1};
+    glm::vec4 r2{1};
+  };
+
+  bool oyunBitti = false;
+  BolumTurleri bolumturu = BolumTurleri::Normal;
+
+  // Configuration, set by the scene.
+  std::vector<std::string> androidLevelIdler;  // attribution event per level number; entry 0 unused
+  std::vector<engine::Ref<engine::GameObject>> normalBolumGokyuzleri, bossBolumGokyuzleri;
+  std::vector<Renkler> normalBolumZemiRenkleri, bossBolumZemiRenkleri;
+  glm::vec3 canavarKameraPoz{0}, canavaKameraAci{0}, oyuncuKameraPoz{0}, oyuncuKameraAci{0};
+  glm::vec3 canavaIsik{0}, oyuncuIsik{0};
+  engine::Ref<engine::GameObject> isik;
+  engine::Ref<BulutHareket> bulutHareket;
+  engine::Ref<engine::GameObject> eklenecekler;
+  engine::Ref<KameraTakip> kamera;
+  engine::TemplateRef konfetiPrefab, ekstraPuanPrefab, satinAlmaKamerasiEkstraPuanPrefab, zombiEmojiPrefab,
+      normalEmojiPrefab, kanPrefab, saplanmaPrefab, bonusPrefab;
+  engine::Ref<engine::GameObject> sandik;
+  glm::vec3 oyuncuIlkPoz{0};
+
+  // The camera and light as they stand when the scene starts.
+  glm::vec3 normalKameraPoz{0};
+  glm::quat normalKameraAci{1, 0, 0, 0};
+  glm::quat normalIsik{1, 0, 0, 0};
+
+  // The other managers, found when the scene starts.
+  engine::Ref<OyunYonetimi> oyunYonetimi;
+  engine::Ref<ZeminYonetimi> zeminYonetimi;
+  engine::Ref<UIYonetimi> uiYonetimi;
+  engine::Ref<EkranaDokunma> ekranadokunmaYonetimi;
+  engine::Ref<Oyuncu> oyuncu;
+  engine::Ref<ReklamYonetimi> reklamYonetimi;
+  engine::Ref<BossCanavar> canavar;
+
+  int toplamAltin = 0, kazanilanAltin = 0;
+  int bolumNo = 0;
+  std::string uzantisizBolumAdi;
+  std::vector<NesneVerileri> nesneler;  // kept for re-creation on replay
+  std::shared_ptr<ZeminListesi> siralitumzeminler = std::make_shared<ZeminListesi>();
+  int renkgrup = 0, sayac = 0;
+  bool tekrar = false;
+  glm::vec3 kameraPoz{0};
+  const glm::vec3 bitisKameraGeri{10, 0, 40};
+  const glm::vec3 zombiKameraGeri{10, 0, 10};
+  bool bitiskameragerialindi = false, zombikameragerialindi = false;
+  float mesafe = 0, dist = 0, bitisnesnemesafe = 0;
+  bool taklagosterimibasladi = false;
+
+  // Scene start: find the managers, record the camera and light, then Basla. A level that cannot
+  // start is logged as an error and stops the run; nothing is placed and the store is untouched.
+  void start() override;
+
+  void Basla();
+  BolumTurleri BolumTuruNedir(int blm) const;
+  void BolumTuruneGoreLevelGostergesiniAyarla();
+  void ReklamDurumuKontrol();
+  void BolumBilgisiniAnalitigeGonder();
+  engine::Routine BannerBaslatmayaCalis();
+
+  void NormalBolumBasla();
+  void BossBasla();
+  void Sifirla();
+  void OyunNesneleriniSil();
+  void GokyuzuAyarla();
+  void BolumXMLYukle();
+  BolumNesnesiKapsul Deserialize(std::string_view text) const;
+  void NesneleriOlustur();
+  void ZeminleriAyarla();
+
+  void OyuncuDegisti();
+
+  void NormalBolumKameraVeIsikOdaklansin();
+  void KameraVeIsikCanavaraOdaklansin();
+  void KameraVeIsikOyuncuyaOdaklansin();
+  void KameraDuzelt();
+
+  // The resource that holds a level's file: "BolumlerXML/Bolum7", or "VideoBolumler/Bolum7" for
+  // the alternative set.
+  std::string BolumKaynagi(int no) const;
+
+  static void kaydet(engine::TypeRegistry& types);
+
+ private:
+  struct HazirBolum {
+    std::string kaynak;
+    BolumNesnesiKapsul kapsul;
+  };
+
+  void yoneticileriBul();
+  OyunYonetimi& store() const;
+  BolumNesnesiKapsul bolumuOku(const std::string& kaynak) const;
+  void kayitlariDenetle(const std::vector<NesneVerileri>& kayitlar, std::string_view kaynak) const;
+  void durdur(std::string_view neden);
+
+  std::optional<HazirBolum> hazirBolum;  // read and checked before the start-up changed anything
+};
+
+void readField(const nlohmann::json& v, BolumlerYonetimi::Renkler& out, engine::FieldContext& ctx);
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/control/kamera_takip.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/euler.h"
+#include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "game/player/oyuncu.h"
+
+namespace game {
+
+void KameraTakip::kaydet(engine::TypeRegistry& types) {
+  types.add<KameraTakip>("KameraTakip")
+      .field("yumusatma", &KameraTakip::yumusatma)
+      .field("fark", &KameraTakip::fark)
+      .field("takip", &KameraTakip::takip);
+}
+
+glm::vec3 KameraTakip::oyuncuKonumu() const { return hedef ? hedef->gameObject().position() : glm::vec3(0); }
+
+void KameraTakip::start() {
+  if (!hedef) hedef = world().findObjectOfType<Oyuncu>();
+  if (!hedef) return;
+  offset = offsetilk = gameObject().position() - oyuncuKonumu();
+}
+
+void KameraTakip::update() {
+  if (sallaniyor || !takip || !hedef) return;
+  const float dt = time().deltaTime;
+  if (dt <= 0) return;
+  // Critically damped smoothing towards the followed point, with no speed limit.
+  const glm::vec3 hedefNokta = oyuncuKonumu() + offset + fark;
+  const glm::vec3 simdiki = gameObject().position();
+  const float omega = 2.0f / std::max(yumusatma, 1e-4f);
+  const float x = omega * dt;
+  const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const glm::vec3 c = simdiki - hedefNokta;
+  const glm::vec3 s = (hiz + omega * c) * dt;
+  hiz = (hiz - omega * s) * k;
+  glm::vec3 yeni = hedefNokta + (c + s) * k;
+  if (glm::dot(hedefNokta - simdiki, yeni - hedefNokta) > 0) {
+    yeni = hedefNokta;  // the step would pass the target
+    hiz = glm::vec3(0);
+  }
+  gameObject().setPosition(yeni);
+}
+
+void KameraTakip::Sifirla(glm::vec3 poz) {
+  offset = offsetilk;
+  takip = true;
+  gameObject().setPosition(poz + offsetilk);
+}
+
+void KameraTakip::OffsetSifirla() {
+  if (hedef) offsetilk = gameObject().position() - oyuncuKonumu();
+}
+
+void KameraTakip::CanavaraAyarla(glm::vec3 poz, glm::vec3 rot) {
+  gameObject().setPosition(poz);
+  gameObject().setLocalEulerAngles(rot);
+}
+
+void KameraTakip::OyuncuyaAyarla(glm::vec3 poz, glm::vec3 rot) { OyuncuyaAyarla(poz, engine::quatFromEuler(rot)); }
+
+void KameraTakip::OyuncuyaAyarla(glm::vec3 poz, glm::quat rot) {
+  gameObject().setPosition(poz);
+  gameObject().setLocalRotation(rot);
+  if (hedef) offset = gameObject().position() - oyuncuKonumu();
+}
+
+}  // namespace game

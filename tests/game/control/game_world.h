@@ -1,0 +1,125 @@
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "engine/core/world.h"
+#include "engine/harness/trace.h"
+#include "engine/render/scene/render_components.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
+#include "game/common/run_halt.h"
+#include "game/game_types.h"
+#include "game/levels/level_file.h"
+#include "platform/advertising.h"
+#include "platform/attribution.h"
+
+namespace game::test {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+inline const engine::TypeRegistry& gameTypes() {
+  static const engine::TypeRegistry types = [] {
+    engine::TypeRegistry t;
+    engine::render::registerRenderTypes(t);
+    registerGameTypes(t);
+    return t;
+  }();
+  return types;
+}
+
+inline void writeText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// A world as the host builds it: a store in a fresh data folder, a trace, the resource store over a
+// content folder, the device stand-ins and the halt flag. Frames advance by 1/60 s.
+class GameWorld {
+ public:
+  explicit GameWorld(fs::path content = {}) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "korvalen-control-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
+    root_ = fs::temp_directory_path() / name;
+    fs::remove_all(root_);
+    fs::create_directories(data());
+    contentDir_ = content.empty() ? root_ / "content" : content;
+    fs::create_directories(contentDir_ / "prefabs");
+    store = std::make_unique<engine::Store>(data());
+    trace = std::get<engine::harness::Trace>(engine::harness::Trace::open(root_ / "trace.jsonl"));
+    ads = std::make_unique<platform::Advertising>(trace);
+    attribution = std::make_unique<platform::Attribution>(trace);
+  }
+  ~GameWorld() {
+    scenes.reset();
+    world.reset();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  fs::path data() const { return root_ / "data"; }
+  const fs::path& content() const { return contentDir_; }
+
+  // Builds the world over the content as it stands now and opens a scene; no frame has run yet.
+  void open(const std::string& scene) {
+    world = std::make_unique<engine::World>(gameTypes(), 7);
+    resources = std::make_unique<engine::Resources>(gameTypes(), contentDir_);
+    resources->loadTemplates();
+    scenes = std::make_unique<engine::SceneManager>(*world, *resources);
+    world->provide<engine::Store>(store.get());
+    world->provide<engine::harness::Trace>(&trace);
+    world->provide<engine::Resources>(resources.get());
+    world->provide<engine::SceneManager>(scenes.get());
+    world->provide<platform::Advertising>(ads.get());
+    world->provide<platform::Attribution>(attribution.get());
+    world->provide<RunHalt>(&halt);
+    scenes->loadNow(scene);
+  }
+
+  void frame() {
+    constexpr double dt = 1.0 / 60;
+    trace.setClock(world->time().unscaledTime + dt, world->time().frameCount + 1);
+    world->frame(dt);
+    scenes->update();
+  }
+  void runUntil(double seconds) {
+    while (world->time().unscaledTime + 1e-9 < seconds) frame();
+  }
+
+  // The trace's events so far, optionally of one kind.
+  std::vector<json> events(std::string_view kind = {}) const {
+    std::vector<json> out;
+    std::ifstream in(root_ / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      json e = json::parse(line);
+      if (kind.empty() || e["event"] == kind) out.push_back(std::move(e));
+    }
+    return out;
+  }
+
+  std::unique_ptr<engine::Store> store;
+  engine::harness::Trace trace;
+  std::unique_ptr<platform::Advertising> ads;
+  std::unique_ptr<platform::Attribution> attribution;
+  RunHalt halt;
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::Resources> resources;
+  std::unique_ptr<engine::SceneManager> scenes;
+
+ private:
+  fs::path root_;
+  fs::path contentDir_;
+};
+
+}  // namespace game::test
