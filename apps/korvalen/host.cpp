@@ -12,16 +12,13 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "apps/korvalen/engine_parts.h"
 #include "apps/korvalen/presenter.h"
 #include "engine/core/world.h"
 #include "engine/harness/script.h"
 #include "engine/harness/script_player.h"
 #include "engine/harness/trace.h"
 #include "engine/input/input.h"
-#include "engine/physics/scene/physics_components.h"
-#include "engine/physics/scene/physics_system.h"
-#include "engine/render/scene/render_components.h"
-#include "engine/render/scene/render_scene.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_folder.h"
@@ -102,8 +99,7 @@ class Run {
     // Objects go while the systems they unregister from still exist.
     if (world_) world_->clear();
     presenter_.reset();
-    physics_.reset();
-    renderScene_.reset();
+    parts_.reset();
   }
 
   int exec();
@@ -112,6 +108,7 @@ class Run {
   int setUp();
   void applyScript();
   bool finished() const;
+  glm::ivec2 screenSize() const { return presenter_ ? presenter_->size() : glm::ivec2(540, 960); }
 
   const engine::harness::Options& options_;
   const HostConfig& config_;
@@ -126,8 +123,7 @@ class Run {
   std::unique_ptr<engine::SceneManager> scenes_;
   engine::harness::ScriptPlayer script_;
   engine::Input input_;
-  std::unique_ptr<engine::render::RenderScene> renderScene_;
-  std::unique_ptr<engine::physics::PhysicsSystem> physics_;
+  std::unique_ptr<EngineParts> parts_;
   std::unique_ptr<Presenter> presenter_;
   std::optional<fs::path> screenshot_;
   std::unique_ptr<platform::Advertising> ads_;
@@ -182,8 +178,7 @@ int Run::setUp() {
   clocks_ = makeClocks(options_);
   clock_ = std::make_unique<engine::TamperResistantClock>(*clocks_.source, *store_, zone_);
 
-  engine::render::registerRenderTypes(types_);
-  engine::physics::registerPhysicsTypes(types_);
+  registerEngineTypes(types_);
   if (config_.registerTypes) config_.registerTypes(types_);
   world_ = std::make_unique<engine::World>(types_, options_.seed.value_or(
                                                        static_cast<uint64_t>(std::random_device{}())));
@@ -204,17 +199,21 @@ int Run::setUp() {
   world_->provide<platform::Advertising>(ads_.get());
   world_->provide<platform::Attribution>(attribution_.get());
   world_->provide<game::RunHalt>(&halt_);
-  renderScene_ = std::make_unique<engine::render::RenderScene>(*world_);
-  physics_ = std::make_unique<engine::physics::PhysicsSystem>(*world_);
+  try {
+    parts_ = std::make_unique<EngineParts>(*world_, content, trace_, options_.headless);
+  } catch (const std::exception& e) {
+    spdlog::error("{}", e.what());
+    return kExitContent;
+  }
   if (!options_.headless) {
     try {
-      presenter_ = std::make_unique<Presenter>(*renderScene_, input_);
+      presenter_ = std::make_unique<Presenter>(*parts_, input_);
     } catch (const std::exception& e) {
       spdlog::error("cannot open the window: {}", e.what());
       return kExitDisplay;
     }
   }
-  input_.setScreenSize(glm::vec2(presenter_ ? presenter_->size() : renderScene_->screenSize()));
+  input_.setScreenSize(glm::vec2(screenSize()));
 
   try {
     resources_->loadTemplates();
@@ -243,6 +242,10 @@ void Run::applyScript() {
               screenshot_ = c.file;
             } else {
               spdlog::warn("script line {}: a headless run draws nothing to take a screenshot of", e.line);
+            }
+          } else if constexpr (std::is_same_v<T, PressCommand>) {
+            if (!parts_->ui().press(c.operation)) {
+              spdlog::warn("script line {}: no button is bound to '{}'", e.line, c.operation);
             }
           } else if constexpr (std::is_same_v<T, ClockCommand>) {
             if (clocks_.simulated) clocks_.simulated->advance(ticksOf(c.seconds));
@@ -299,7 +302,9 @@ int Run::exec() {
     }
     if (clocks_.simulated) clocks_.simulated->advance(ticksOf(dt));
     trace_.setClock(world_->time().unscaledTime + dt, world_->time().frameCount + 1);
+    parts_->beforeFrame(input_, screenSize());
     world_->frame(dt);
+    parts_->afterFrame(dt);
     try {
       scenes_->update();
     } catch (const std::exception& e) {

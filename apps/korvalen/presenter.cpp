@@ -4,13 +4,14 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/input/input.h"
-#include "engine/render/scene/render_scene.h"
+#include "apps/korvalen/engine_parts.h"
+#include "engine/render/scene/interface_drawing.h"
 
 namespace korvalen {
 
-Presenter::Presenter(engine::render::RenderScene& scene, engine::Input& input)
-    : scene_(scene), input_(input), window_(engine::render::WindowOptions{}) {
-  renderer_ = std::make_unique<engine::render::Renderer>(fonts_);
+Presenter::Presenter(EngineParts& parts, engine::Input& input)
+    : parts_(parts), input_(input), window_(engine::render::WindowOptions{}) {
+  renderer_ = std::make_unique<engine::render::Renderer>(parts_.fonts());
   spdlog::info("drawing with {}", renderer_->describeContext());
 }
 
@@ -27,8 +28,10 @@ bool Presenter::pumpEvents() {
 
 void Presenter::draw(const std::optional<std::filesystem::path>& screenshot) {
   const glm::ivec2 pixels = window_.drawableSize();
-  scene_.setScreenSize(pixels);
-  scene_.collect(frame_);
+  parts_.renderScene().collect(frame_);
+  parts_.interfaceList().clear();
+  parts_.ui().draw(parts_.interfaceList());
+  engine::render::drawInterface(parts_.interfaceList(), frame_.ui);
   renderer_->render(frame_, pixels);
   if (screenshot) {
     std::string error;

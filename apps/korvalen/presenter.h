@@ -14,17 +14,16 @@
 
 namespace engine {
 class Input;
-namespace render {
-class RenderScene;
 }
-}  // namespace engine
 
 namespace korvalen {
+
+class EngineParts;
 
 // The window of a windowed run: reads its events and draws the scene into it.
 class Presenter {
  public:
-  Presenter(engine::render::RenderScene& scene, engine::Input& input);
+  Presenter(EngineParts& parts, engine::Input& input);
 
   // Hands window events to the input; false once the window is closed.
   bool pumpEvents();
@@ -34,10 +33,9 @@ class Presenter {
   engine::render::Renderer& renderer() { return *renderer_; }
 
  private:
-  engine::render::RenderScene& scene_;
+  EngineParts& parts_;
   engine::Input& input_;
   engine::render::Window window_;
-  engine::render::Fonts fonts_;
   std::unique_ptr<engine::render::Renderer> renderer_;
   engine::render::FrameDesc frame_;
 };

@@ -16,7 +16,10 @@ void OyunYonetimi::kaydet(engine::TypeRegistry& types) {
       .field("baslangictaParaVer", &OyunYonetimi::baslangictaParaVer)
       .field("testBolumu", &OyunYonetimi::testBolumu)
       .field("bolumNumarasi", &OyunYonetimi::bolumNumarasi)
-      .field("videoBolumler", &OyunYonetimi::videoBolumler);
+      .field("videoBolumler", &OyunYonetimi::videoBolumler)
+      .method<&OyunYonetimi::IstegeBagliReklamIzledi>("IstegeBagliReklamIzledi")
+      .method<&OyunYonetimi::IstegeBagliReklamIzlemeSayaciniSifirla>("IstegeBagliReklamIzlemeSayaciniSifirla")
+      .method<&OyunYonetimi::ReklamIzlemeyiRedHakkiniAzalt>("ReklamIzlemeyiRedHakkiniAzalt");
 }
 
 engine::Store& OyunYonetimi::store() const {

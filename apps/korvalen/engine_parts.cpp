@@ -1,0 +1,77 @@
+#include "apps/korvalen/engine_parts.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/anim/anim_types.h"
+#include "engine/physics/scene/physics_components.h"
+#include "engine/render/scene/render_components.h"
+#include "engine/ui/ui_types.h"
+
+namespace korvalen {
+namespace {
+
+namespace fs = std::filesystem;
+
+engine::AudioSettings audioSettings(bool headless) {
+  engine::AudioSettings s;
+  s.headless = headless;
+  return s;
+}
+
+engine::ClipLibrary loadClips(const fs::path& folder) {
+  if (!fs::is_directory(folder)) return {};
+  auto clips = engine::ClipLibrary::load(folder);
+  for (const auto& error : clips.errors()) spdlog::error("{}", error);
+  return clips;
+}
+
+}  // namespace
+
+void registerEngineTypes(engine::TypeRegistry& types) {
+  engine::render::registerRenderTypes(types);
+  engine::physics::registerPhysicsTypes(types);
+  engine::ui::registerUiTypes(types);
+  engine::anim::registerAnimTypes(types);
+}
+
+EngineParts::EngineParts(engine::World& world, const fs::path& content, engine::harness::Trace& trace, bool headless)
+    : world_(world),
+      fonts_(std::make_unique<engine::render::Fonts>()),
+      renderScene_(world),
+      physics_(world),
+      ui_(world),
+      animator_(world),
+      audio_(audioSettings(headless)),
+      clips_(loadClips(content / "sounds")) {
+  if (fs::is_directory(content / "animations")) animations_.loadFolder(content / "animations");
+  world_.provide<engine::anim::AnimationLibrary>(&animations_);
+  world_.provide<engine::AudioDevice>(&audio_);
+  world_.provide<engine::ClipLibrary>(&clips_);
+  if (!headless && audio_.isSilent()) spdlog::info("no sound: {}", audio_.silentReason());
+
+  ui_.setTextMeasurer([this](std::string_view text, float size) {
+    const auto measured = fonts_->measure(text, size);
+    return glm::vec2(measured.width, measured.height);
+  });
+  ui_.observer.visibility = [&trace](const engine::GameObject& o, bool visible) { trace.ui(o.name(), visible); };
+  ui_.observer.text = [&trace](const engine::GameObject& o, std::string_view text) { trace.text(o.name(), text); };
+  audio_.setStartObserver([&trace](const engine::SoundStart& s) {
+    trace.sound(s.op == engine::SoundOp::OneShot ? "oneshot" : "play", s.clip, s.volume);
+  });
+}
+
+EngineParts::~EngineParts() {
+  world_.provide<engine::anim::AnimationLibrary>(nullptr);
+  world_.provide<engine::AudioDevice>(nullptr);
+  world_.provide<engine::ClipLibrary>(nullptr);
+}
+
+void EngineParts::beforeFrame(const engine::Input& input, glm::ivec2 screen) {
+  renderScene_.setScreenSize(screen);
+  ui_.setScreenSize(glm::vec2(screen));
+  ui_.handleInput(input);
+}
+
+void EngineParts::afterFrame(double seconds) { audio_.update(seconds); }
+
+}  // namespace korvalen

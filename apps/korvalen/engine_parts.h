@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/anim/animation_library.h"
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/clip_library.h"
+#include "engine/core/world.h"
+#include "engine/harness/trace.h"
+#include "engine/input/input.h"
+#include "engine/physics/scene/physics_system.h"
+#include "engine/render/fonts.h"
+#include "engine/render/scene/render_scene.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/ui_system.h"
+
+namespace korvalen {
+
+// Registers the host's own component classes: drawing, physics, interface, animation.
+void registerEngineTypes(engine::TypeRegistry& types);
+
+// The host's systems of one run, made after the world and gone before it. Each offers itself to
+// the world as a service.
+class EngineParts {
+ public:
+  // Content is read from `content`: animations/ and sounds/. Throws on broken content.
+  EngineParts(engine::World& world, const std::filesystem::path& content, engine::harness::Trace& trace, bool headless);
+  ~EngineParts();
+
+  // Before the world's frame: touches reach the interface first.
+  void beforeFrame(const engine::Input& input, glm::ivec2 screen);
+  // After it, with the unscaled frame time.
+  void afterFrame(double seconds);
+
+  engine::render::RenderScene& renderScene() { return renderScene_; }
+  engine::ui::UiSystem& ui() { return ui_; }
+  engine::render::Fonts& fonts() { return *fonts_; }
+  engine::ui::DrawList& interfaceList() { return interface_; }
+
+ private:
+  engine::World& world_;
+  std::unique_ptr<engine::render::Fonts> fonts_;
+  engine::render::RenderScene renderScene_;
+  engine::physics::PhysicsSystem physics_;
+  engine::ui::UiSystem ui_;
+  engine::anim::AnimationLibrary animations_;
+  engine::anim::AnimationSystem animator_;
+  engine::AudioDevice audio_;
+  engine::ClipLibrary clips_;
+  engine::ui::DrawList interface_;
+};
+
+}  // namespace korvalen
