@@ -106,3 +106,31 @@ TEST(Tools, PrefsSetGetListClear) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+TEST(LevelStart, ABrokenLevelFileStopsTheRunAndLeavesTheStoreAlone) {
+  RunFolder f;
+  const fs::path content = f.path("content");
+  fs::copy(fs::path(KORVALEN_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+  f.write("content/Resources/BolumlerXML/Bolum1.xml", "<Bolum><BolumNesneleri/></Bolum>");
+  const auto args = [&](const char* trace) {
+    return std::vector<std::string>{"--headless", "--seconds", "1", "--data-dir", f.data().string(), "--content",
+                                    content.string(), "--trace", f.path(trace).string()};
+  };
+  auto o = run(KORVALEN_GAME, args("t1.jsonl"), f.path("out.txt"));
+  EXPECT_EQ(o.exitCode, 66) << o.output;
+  const auto events = readTrace(f.path("t1.jsonl"));
+  const auto error = std::find_if(events.begin(), events.end(), [](const auto& e) { return e["event"] == "error"; });
+  ASSERT_NE(error, events.end());
+  EXPECT_NE((*error)["text"].get<std::string>().find("BolumlerXML/Bolum1"), std::string::npos) << (*error)["text"];
+  EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e["event"] == "level"; }));
+  // A second attempt writes nothing new: the first-run values are already there and nothing else changed.
+  o = run(KORVALEN_GAME, args("t2.jsonl"), f.path("out.txt"));
+  EXPECT_EQ(o.exitCode, 66);
+  for (const auto& e : readTrace(f.path("t2.jsonl"))) EXPECT_NE(e["event"], "store") << e.dump();
+}
+
+}  // namespace
+}  // namespace e2e
