@@ -4,7 +4,9 @@
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/bulut_hareket.h"
 #include "game/control/kamera_takip.h"
+#include "game/control/kararma.h"
 #include "game/control/oyun_yonetimi.h"
+#include "game/control/sahne_yukleme_yonetimi.h"
 #include "game/control/zemin_blok.h"
 #include "game/control/zemin_yonetimi.h"
 #include "game/levels/bolum_nesnesi.h"
@@ -20,6 +22,8 @@ namespace game {
 
 void registerGameTypes(engine::TypeRegistry& types) {
   OyunYonetimi::kaydet(types);
+  Kararma::kaydet(types);
+  SahneYuklemeYonetimi::kaydet(types);
   UIYonetimi::kaydet(types);
   BolumlerYonetimi::kaydet(types);
   ZeminYonetimi::kaydet(types);

@@ -116,7 +116,7 @@ TEST(LevelStart, ABrokenLevelFileStopsTheRunAndLeavesTheStoreAlone) {
   fs::copy(fs::path(KORVALEN_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
   f.write("content/Resources/BolumlerXML/Bolum1.xml", "<Bolum><BolumNesneleri/></Bolum>");
   const auto args = [&](const char* trace) {
-    return std::vector<std::string>{"--headless", "--seconds", "1", "--data-dir", f.data().string(), "--content",
+    return std::vector<std::string>{"--headless", "--scene", "Oyun", "--seconds", "1", "--data-dir", f.data().string(), "--content",
                                     content.string(), "--trace", f.path(trace).string()};
   };
   auto o = run(KORVALEN_GAME, args("t1.jsonl"), f.path("out.txt"));
