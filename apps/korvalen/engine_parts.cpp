@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/anim/anim_types.h"
+#include "engine/audio/scene/audio_source_component.h"
 #include "engine/physics/scene/physics_components.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/ui/ui_types.h"
@@ -32,6 +33,7 @@ void registerEngineTypes(engine::TypeRegistry& types) {
   engine::physics::registerPhysicsTypes(types);
   engine::ui::registerUiTypes(types);
   engine::anim::registerAnimTypes(types);
+  engine::registerAudioTypes(types);
 }
 
 EngineParts::EngineParts(engine::World& world, const fs::path& content, engine::harness::Trace& trace, bool headless)
