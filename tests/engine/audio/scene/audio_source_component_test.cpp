@@ -14,11 +14,11 @@ namespace {
 TEST(AudioSourceComponent, PlaysItsNamedClipOnTheSilentDeviceUntilItEnds) {
   TypeRegistry types;
   registerAudioTypes(types);
-  World world(types);
   AudioSettings settings;
   settings.headless = true;
   AudioDevice device(settings);
   ClipLibrary clips = ClipLibrary::load(std::string(KORVALEN_SOURCE_DIR) + "/content/sounds");
+  World world(types);  // made after the device it plays on, so that it goes first
   world.provide<AudioDevice>(&device);
   world.provide<ClipLibrary>(&clips);
   std::vector<std::string> started;
