@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "engine/core/reflection.h"
+#include "game/common/diagnostics_types.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/bulut_hareket.h"
 #include "game/control/kamera_takip.h"
@@ -21,6 +22,7 @@
 namespace game {
 
 void registerGameTypes(engine::TypeRegistry& types) {
+  registerDiagnosticsTypes(types);
   OyunYonetimi::kaydet(types);
   Kararma::kaydet(types);
   SahneYuklemeYonetimi::kaydet(types);

@@ -30,6 +30,7 @@ engine::ClipLibrary loadClips(const fs::path& folder) {
 
 void registerEngineTypes(engine::TypeRegistry& types) {
   engine::render::registerRenderTypes(types);
+  engine::render::pictures::registerPictureTypes(types);
   engine::physics::registerPhysicsTypes(types);
   engine::ui::registerUiTypes(types);
   engine::anim::registerAnimTypes(types);
@@ -42,10 +43,14 @@ EngineParts::EngineParts(engine::World& world, const fs::path& content, engine::
       renderScene_(world),
       physics_(world),
       ui_(world),
+      worldPictures_(world, pictures_),
       animator_(world),
       audio_(audioSettings(headless)),
       clips_(loadClips(content / "sounds")) {
   if (fs::is_directory(content / "animations")) animations_.loadFolder(content / "animations");
+  if (fs::is_directory(content / "pictures")) pictures_.loadFolder(content / "pictures");
+  if (headless) pictures_.releasePixels();
+  ui_.setPictureResolver(pictures_.resolver<engine::ui::PictureInfo>());
   world_.provide<engine::anim::AnimationLibrary>(&animations_);
   world_.provide<engine::AudioDevice>(&audio_);
   world_.provide<engine::ClipLibrary>(&clips_);

@@ -12,13 +12,15 @@
 #include "engine/input/input.h"
 #include "engine/physics/scene/physics_system.h"
 #include "engine/render/fonts.h"
+#include "engine/render/pictures/picture_library.h"
+#include "engine/render/pictures/world_pictures.h"
 #include "engine/render/scene/render_scene.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/ui_system.h"
 
 namespace korvalen {
 
-// Registers the host's own component classes: drawing, physics, interface, animation.
+// Registers the host's own component classes: drawing, pictures, physics, interface, animation, sound.
 void registerEngineTypes(engine::TypeRegistry& types);
 
 // The host's systems of one run, made after the world and gone before it. Each offers itself to
@@ -37,14 +39,18 @@ class EngineParts {
   engine::render::RenderScene& renderScene() { return renderScene_; }
   engine::ui::UiSystem& ui() { return ui_; }
   engine::render::Fonts& fonts() { return *fonts_; }
+  engine::render::pictures::PictureLibrary& pictures() { return pictures_; }
+  engine::render::pictures::WorldPictures& worldPictures() { return worldPictures_; }
   engine::ui::DrawList& interfaceList() { return interface_; }
 
  private:
   engine::World& world_;
   std::unique_ptr<engine::render::Fonts> fonts_;
+  engine::render::pictures::PictureLibrary pictures_;  // before the interface, which resolves into it
   engine::render::RenderScene renderScene_;
   engine::physics::PhysicsSystem physics_;
   engine::ui::UiSystem ui_;
+  engine::render::pictures::WorldPictures worldPictures_;
   engine::anim::AnimationLibrary animations_;
   engine::anim::AnimationSystem animator_;
   engine::AudioDevice audio_;

@@ -12,6 +12,9 @@ namespace korvalen {
 Presenter::Presenter(EngineParts& parts, engine::Input& input)
     : parts_(parts), input_(input), window_(engine::render::WindowOptions{}) {
   renderer_ = std::make_unique<engine::render::Renderer>(parts_.fonts());
+  parts_.pictures().upload(*renderer_);
+  // Images look their pictures up again, now with texture ids.
+  parts_.ui().setPictureResolver(parts_.pictures().resolver<engine::ui::PictureInfo>());
   spdlog::info("drawing with {}", renderer_->describeContext());
 }
 
@@ -29,6 +32,7 @@ bool Presenter::pumpEvents() {
 void Presenter::draw(const std::optional<std::filesystem::path>& screenshot) {
   const glm::ivec2 pixels = window_.drawableSize();
   parts_.renderScene().collect(frame_);
+  parts_.worldPictures().collect(frame_);
   parts_.interfaceList().clear();
   parts_.ui().draw(parts_.interfaceList());
   engine::render::drawInterface(parts_.interfaceList(), frame_.ui);
