@@ -178,6 +178,17 @@ void registerRenderTypes(TypeRegistry& types) {
       .field("unitsPerPixel", &WorldLabel::unitsPerPixel)
       .field("color", &WorldLabel::color)
       .field("outline", &WorldLabel::outline);
+  types.add<CubeBurst>("CubeBurst")
+      .field("count", &CubeBurst::count)
+      .field("size", &CubeBurst::size)
+      .field("speed", &CubeBurst::speed)
+      .field("spread", &CubeBurst::spread)
+      .field("gravity", &CubeBurst::gravity)
+      .field("lifetime", &CubeBurst::lifetime)
+      .field("spin", &CubeBurst::spin)
+      .field("colors", &CubeBurst::colors)
+      .field("playOnAwake", &CubeBurst::playOnAwake)
+      .method<&CubeBurst::Play>("Play");
   types.add<TrailRenderer>("Trail")
       .field("startWidth", &TrailRenderer::startWidth)
       .field("time", &TrailRenderer::time)

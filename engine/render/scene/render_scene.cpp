@@ -62,6 +62,9 @@ void RenderScene::collect(FrameDesc& frame) {
       if (!(view.cullingMask & (1u << (text->gameObject().layer() & 31)))) continue;
       text->describeInto(desc);
     }
+    for (const CubeBurst* burst : bursts) {
+      if (view.cullingMask & (1u << (burst->gameObject().layer() & 31))) burst->describeInto(desc);
+    }
     for (const TrailRenderer* trail : trails) {
       if (trail->points().size() < 2) continue;
       desc.addTrail(trail->points(), trail->startWidth, trail->headColor, trail->tailColor);

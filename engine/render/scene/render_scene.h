@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera_math.h"
 #include "engine/render/frame.h"
+#include "engine/render/scene/cube_burst.h"
 #include "engine/render/scene/render_components.h"
 
 namespace engine::render {
@@ -47,6 +48,7 @@ class RenderScene : public System {
   std::vector<SkyDome*> skies;
   std::vector<WorldLabel*> texts;
   std::vector<TrailRenderer*> trails;
+  std::vector<CubeBurst*> bursts;
 
  private:
   void sortedCameras();

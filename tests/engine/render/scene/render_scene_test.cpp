@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/scene/render_scene.h"
+
+namespace engine::render {
+namespace {
+
+class ViewLog : public Component {
+ public:
+  std::vector<std::string> seen;
+  void onBecameVisible() override { seen.push_back("visible"); }
+  void onBecameInvisible() override { seen.push_back("invisible"); }
+};
+
+const TypeRegistry& types() {
+  static TypeRegistry r = [] {
+    TypeRegistry t;
+    registerRenderTypes(t);
+    t.add<ViewLog>("ViewLog");
+    return t;
+  }();
+  return r;
+}
+
+class RenderSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject& cam = world.createObject("Kamera");
+    cam.setPosition({0, 0, -10});
+    cam.addComponent<CameraView>();
+    world.initialise(cam);
+  }
+  World world{types()};
+  RenderScene scene{world};
+};
+
+TEST_F(RenderSceneTest, ObjectsHearWhenTheyEnterAndLeaveTheViewWithoutAGpu) {
+  GameObject& box = world.createObject("Kutu");
+  box.addComponent<BoxRenderer>();
+  auto& log = box.addComponent<ViewLog>();
+  world.initialise(box);
+  world.frame(0.02);
+  box.setPosition({500, 0, 0});  // far to the side
+  world.frame(0.02);
+  world.frame(0.02);
+  box.setPosition({0, 0, 0});
+  world.frame(0.02);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"visible", "invisible", "visible"}));
+}
+
+TEST_F(RenderSceneTest, ABurstThrowsItsCubesAndTheyAreGoneAfterTheirLifetime) {
+  GameObject& o = world.createObject("Konfeti");
+  auto& burst = o.addComponent<CubeBurst>();
+  burst.count = 25;
+  burst.lifetime = 1;
+  world.initialise(o);
+  FrameDesc frame;
+  world.frame(0.02);
+  scene.collect(frame);
+  EXPECT_EQ(frame.camera(0).boxes.size(), 25u);
+  for (int i = 0; i < 60; ++i) world.frame(0.02);
+  EXPECT_FALSE(burst.playing());
+  scene.collect(frame);
+  EXPECT_TRUE(frame.camera(0).boxes.empty());
+  burst.Play();
+  EXPECT_TRUE(burst.playing());
+}
+
+TEST_F(RenderSceneTest, RendererBoundsCoverAnObjectAndItsChildren) {
+  GameObject& chef = world.createObject("Sef");
+  chef.addComponent<BoxRenderer>().size = {1, 2, 1};
+  GameObject& hat = world.createObject("Sapka", &chef);
+  hat.setLocalPosition({0, 1.5f, 0});
+  hat.addComponent<BoxRenderer>();
+  world.initialise(chef);
+  glm::vec3 lo, hi;
+  ASSERT_TRUE(RenderScene::bounds(chef, lo, hi));
+  EXPECT_FLOAT_EQ(lo.y, -1.0f);
+  EXPECT_FLOAT_EQ(hi.y, 2.0f);
+}
+
+}  // namespace
+}  // namespace engine::render
