@@ -12,6 +12,7 @@
 #include "game/control/zemin_yonetimi.h"
 #include "game/levels/bolum_nesnesi.h"
 #include "game/levels/platform.h"
+#include "game/player/bicak.h"
 #include "game/player/ekrana_dokunma.h"
 #include "game/player/oyuncu.h"
 #include "game/services/reklam_yonetimi.h"
@@ -37,6 +38,9 @@ void registerGameTypes(engine::TypeRegistry& types) {
   DoganNesne::kaydet(types);
   Oyuncu::kaydet(types);
   EkranaDokunma::kaydet(types);
+  Bicak::kaydet(types);
+  BicakUzayanBolum::kaydet(types);
+  BicakParca::kaydet(types);
   BossCanavar::kaydet(types);
   ReklamYonetimi::kaydet(types);
 }

@@ -70,6 +70,9 @@ void BolumlerYonetimi::kaydet(engine::TypeRegistry& types) {
       .field("bonusPrefab", &BolumlerYonetimi::bonusPrefab)
       .field("sandik", &BolumlerYonetimi::sandik)
       .field("oyuncuIlkPoz", &BolumlerYonetimi::oyuncuIlkPoz)
+      .field("varsayilanSefPrefab", &BolumlerYonetimi::varsayilanSefPrefab)
+      .field("varsayilanBicakPrefab", &BolumlerYonetimi::varsayilanBicakPrefab)
+      .field("oyuncular", &BolumlerYonetimi::oyuncular)
       .method<&BolumlerYonetimi::BannerBaslatmayaCalis>("BannerBaslatmayaCalis");
 }
 
@@ -78,7 +81,9 @@ void BolumlerYonetimi::kaydet(engine::TypeRegistry& types) {
 
 void BolumlerYonetimi::start() {
   try {
+    const bool yeniSef = varsayilanSefiOlustur();
     yoneticileriBul();
+    if (yeniSef) OyuncuDegisti();
     if (kamera) {
       normalKameraPoz = kamera->gameObject().position();
       normalKameraAci = kamera->gameObject().localRotation();
@@ -100,6 +105,19 @@ void BolumlerYonetimi::yoneticileriBul() {
   oyuncu = w.findObjectOfType<Oyuncu>();
   if (ReklamYonetimi::gameobject) reklamYonetimi = ReklamYonetimi::gameobject->getComponent<ReklamYonetimi>();
   if (!reklamYonetimi) reklamYonetimi = w.findObjectOfType<ReklamYonetimi>();
+}
+
+bool BolumlerYonetimi::varsayilanSefiOlustur() {
+  engine::World& w = world();
+  engine::Resources* kaynaklar = resourcesOf(w);
+  if (w.findObjectOfType<Oyuncu>() || !varsayilanSefPrefab || !kaynaklar) return false;
+  engine::GameObject& sef = kaynaklar->instantiate(w, *varsayilanSefPrefab.target, oyuncular.get(), oyuncuIlkPoz, glm::quat(1, 0, 0, 0));
+  sef.setName("Şef");
+  if (auto* o = sef.getComponent<Oyuncu>()) {
+    o->bicakPrefab = varsayilanBicakPrefab;
+    o->OyuncuIlkAyarlar();
+  }
+  return true;
 }
 
 OyunYonetimi& BolumlerYonetimi::store() const {

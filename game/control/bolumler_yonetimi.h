@@ -71,6 +71,9 @@ class BolumlerYonetimi : public engine::Component {
       normalEmojiPrefab, kanPrefab, saplanmaPrefab, bonusPrefab;
   engine::Ref<engine::GameObject> sandik;
   glm::vec3 oyuncuIlkPoz{0};
+  // Until the shop chooses, the chef is made from this skin and given this knife.
+  engine::TemplateRef varsayilanSefPrefab, varsayilanBicakPrefab;
+  engine::Ref<engine::GameObject> oyuncular;  // parent of the chef
 
   // The camera and light as they stand when the scene starts.
   glm::vec3 normalKameraPoz{0};
@@ -123,6 +126,24 @@ class BolumlerYonetimi : public engine::Component {
 
   void OyuncuDegisti();
 
+  // Every physics step: the progress bar and the camera pull-backs.
+  void fixedUpdate() override;
+
+  // Relays from the chef. Sound and vibration go to the trace until their managers exist.
+  void OyuncuOldu(bool kadinMi);
+  void OyuncuYakalandi();
+  void BolumBitti(glm::vec3 poz);
+  void KameraSallan();
+  void BlokYik(int id);
+  glm::vec3 DogulacakPoz(int id);
+  float DogulacakZeminKalinligi() const;
+  void TaklaSesCal();
+  void SaplanmaDogur(glm::vec3 poz, glm::quat rot);
+  void EkstraPuanVerMerkez(glm::vec3 poz, glm::quat rot, int deger, int yaziBuyukluk);
+  void YavasHareket();
+  void TaklaGosterimiBitti();
+  void SesCal(std::string_view klip, float ses = 1);
+
   void NormalBolumKameraVeIsikOdaklansin();
   void KameraVeIsikCanavaraOdaklansin();
   void KameraVeIsikOyuncuyaOdaklansin();
@@ -141,6 +162,7 @@ class BolumlerYonetimi : public engine::Component {
   };
 
   void yoneticileriBul();
+  bool varsayilanSefiOlustur();
   OyunYonetimi& store() const;
   BolumNesnesiKapsul bolumuOku(const std::string& kaynak) const;
   void kayitlariDenetle(const std::vector<NesneVerileri>& kayitlar, std::string_view kaynak) const;

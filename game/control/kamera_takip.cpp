@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/core/euler.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
@@ -17,7 +18,9 @@ void KameraTakip::kaydet(engine::TypeRegistry& types) {
   types.add<KameraTakip>("KameraTakip")
       .field("yumusatma", &KameraTakip::yumusatma)
       .field("fark", &KameraTakip::fark)
-      .field("takip", &KameraTakip::takip);
+      .field("takip", &KameraTakip::takip)
+      .field("animator", &KameraTakip::animator)
+      .method<&KameraTakip::SallanmaBitti>("SallanmaBitti");
 }
 
 glm::vec3 KameraTakip::oyuncuKonumu() const { return hedef ? hedef->gameObject().position() : glm::vec3(0); }
@@ -47,6 +50,13 @@ void KameraTakip::update() {
     hiz = glm::vec3(0);
   }
   gameObject().setPosition(yeni);
+}
+
+void KameraTakip::Sallan() {
+  if (!animator) return;
+  sallaniyor = true;
+  animator->setTrigger("sallan");
+  invoke("SallanmaBitti", 0.4f);
 }
 
 void KameraTakip::Sifirla(glm::vec3 poz) {

@@ -8,7 +8,10 @@
 
 namespace engine {
 class TypeRegistry;
+namespace anim {
+class Animator;
 }
+}  // namespace engine
 
 namespace game {
 
@@ -17,6 +20,7 @@ class Oyuncu;
 // The camera follower: keeps the camera at a smoothed offset from the chef.
 class KameraTakip : public engine::Component {
  public:
+  engine::Ref<engine::anim::Animator> animator;  // plays the shake; no shake without it
   engine::Ref<Oyuncu> hedef;
   float yumusatma = 0.125f;  // smoothing time, seconds
   glm::vec3 fark{0};         // extra offset added to the followed point
@@ -30,6 +34,8 @@ class KameraTakip : public engine::Component {
   void update() override;
 
   void TakipDurumu(bool durum) { takip = durum; }
+  void Sallan();
+  void SallanmaBitti() { sallaniyor = false; }
   void Sifirla(glm::vec3 poz);
   void OffsetSifirla();
   void CanavaraAyarla(glm::vec3 poz, glm::vec3 rot);

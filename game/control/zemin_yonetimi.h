@@ -6,6 +6,8 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include <glm/vec3.hpp>
 
 namespace engine {
 class TypeRegistry;
@@ -30,9 +32,21 @@ class ZeminYonetimi : public engine::Component {
 
   void awake() override;
 
+  // A flip landed on block `id`: break blocks among the next five (one, two from level 101).
+  void BlokYik(int id);
+  // The boss stomped: break one block among the five from `id` on.
+  void CanavarBlokYik(int id);
+  void Yik(ZeminBlok& blok);
+  engine::Routine DusmeyeBasla(engine::Ref<engine::GameObject> parca, float gecikme);
+  // Where the chef may stand again after block `gelenid`; sets dogulacakZeminKalinligi.
+  glm::vec3 DogulacakPoz(int gelenid);
+  // bas .. bitis - 1, each once, in random order.
+  std::vector<int> RastgeleBenzersizSayilar(int bas, int bitis);
+
   static void kaydet(engine::TypeRegistry& types);
 
  private:
+  void yik(std::vector<int> adaylar, int adet);
   engine::Ref<OyunYonetimi> oyunYonetimi;
 };
 

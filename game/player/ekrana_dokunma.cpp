@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "game/common/game_services.h"
 #include "game/player/oyuncu.h"
 
@@ -12,6 +13,19 @@ void EkranaDokunma::kaydet(engine::TypeRegistry& types) {
 }
 
 void EkranaDokunma::awake() { oyuncu = world().findObjectOfType<Oyuncu>(); }
+
+void EkranaDokunma::update() {
+  const engine::Input* input = world().service<engine::Input>();
+  if (!input || input->touchCount() == 0 || !oyuncu) return;
+  // Only the first finger counts; lifting it always reaches the chef, so a growing knife is
+  // released even after the interface has disabled touches.
+  const engine::Touch& dokunma = input->touch(0);
+  if (dokunma.phase == engine::TouchPhase::Began && dokunulabilir) {
+    oyuncu->EkranaDokunuldu();
+  } else if (dokunma.phase == engine::TouchPhase::Ended) {
+    oyuncu->ParmakCekildi();
+  }
+}
 
 void EkranaDokunma::OyuncuDegisti() {
   oyuncu = world().findObjectOfType<Oyuncu>();

@@ -18,6 +18,9 @@ class EkranaDokunma : public engine::Component {
   bool dokunulabilir = false;  // touches reach the chef
 
   void awake() override;
+  void update() override;
+
+  void EkranaDokunulabilir(bool durum) { dokunulabilir = durum; }
 
   // The shop replaced the chef: find him again.
   void OyuncuDegisti();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -7,12 +8,23 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/scene/physics_system.h"
+#include "engine/render/scene/render_components.h"
+#include "engine/scene/template.h"
+#include "engine/time/date_time.h"
 
 namespace engine {
 class TypeRegistry;
+namespace physics {
+class Rigidbody;
 }
+}  // namespace engine
 
 namespace game {
+
+class BolumlerYonetimi;
 
 // The chef's states.
 enum class OyuncuDurumlari { Zeminde = 0, Bicakta = 1, SagaYatiyor = 2, TaklaAtiyor = 3, Dusuyor = 4 };
@@ -28,24 +40,107 @@ constexpr std::string_view adi(OyuncuDurumlari durum) {
   return "Düşüyor";
 }
 
-// The chef, the one thing the player steers.
+// Physics layers of the chef and of the knife he holds; neither is ground for him.
+inline constexpr int kSefKatmani = 8;
+inline constexpr int kBicakKatmani = 9;
+
+// The chef, the one thing the player steers: a touch grows a knife under him, release topples
+// him forward about a hinge at the ground, a second touch flips him.
 class Oyuncu : public engine::Component {
  public:
-  OyuncuDurumlari durum = OyuncuDurumlari::Zeminde;
-  glm::vec3 baslangicpoz{0};  // start position; progress is measured from its X
-  float basZ = 0;             // the Z of the course
-  float zaman = 0;            // start of the below-platform timer; 0 when not running
-  engine::Ref<engine::GameObject> ebeveyn;  // the parent he was set up under
+  engine::Ref<BolumlerYonetimi> bolumlerYonetimi;
+  bool kadinOyuncu = false;
+  int oyuncuID = 1;
+  OyuncuDurumlari durum = OyuncuDurumlari::Dusuyor;
+  bool dokunuluyor = false;
+  engine::Ref<engine::physics::Rigidbody> rb;
+  bool zeminde = false;
+  engine::TemplateRef bicakPrefab;
+  engine::Ref<engine::GameObject> aktifBicak;
+  glm::vec3 kuvvetMiktari{2800, 0, 0};
+  glm::vec3 kuvvetNoktasi{0};
+  engine::Ref<engine::GameObject> bicakUzayanBolum, bicakUcBolum;
+  engine::Ref<engine::render::TrailRenderer> bicakKuyruk;
+  int bicakUzunlugu = 0;
+  float bicakKirilmaSuresi = 2;
+  engine::physics::LayerMask katmanMaskesi = ~(engine::physics::layerBit(kSefKatmani) | engine::physics::layerBit(kBicakKatmani));
+  float ekstramesafealtust = 0.25f;
+  std::optional<engine::physics::PhysicsSystem::Hit> zeminhit;
+  float oyuncuyarisiY = 0;
+  float oyuncuyarisiX = 0;
+  engine::Ref<engine::GameObject> ebeveyn;
+  float donmeHizi = -400;  // flip turn, degrees per second about +Z
+  float basZ = 0;
+  glm::vec3 baslangicpoz{0};
+  engine::Ref<engine::GameObject> aktifzemin;
+  float titresimzamani = 0;
+  float zaman = 0;
+  bool sertcisim = false;
+  engine::Ref<engine::GameObject> sertAktifCisim;
+  bool taklagosterimibasladi = false;
+  engine::DateTime zamanlayici;
 
-  // A chef placed by the scene itself sets himself up when created.
-  void awake() override { OyuncuIlkAyarlar(); }
+  void awake() override;
+  void fixedUpdate() override;
+  void update() override;
+  void lateUpdate() override;
+  void onCollisionEnter(const engine::Collision& c) override;
+  void onTriggerEnter(const engine::Collision& c) override;
 
+  void Yavasla();
+
+  // Touch.
+  void EkranaDokunuldu();
+  void ParmakCekildi();
+  void OyuncuyuZemineGoreSifirla();
+  void BicakDogur();
+
+  // Hinge, letting go and breaking.
+  void MenteseEkle();
+  void MenteseAyir();
+  void BicagiAyir();
+  void BicakParcalansin();
+  engine::DateTime ReadTimestamp(std::string_view key, engine::DateTime defaultValue) const;
+
+  // Contacts passed on by the knife's parts.
+  void BicakCarpisma(const engine::Collision& c);
+  void BicakTriger(engine::GameObject& other);
+  void BicakZombiyeCarpti(const engine::Collision& c);
+  void BicakCanavaraCarpti(const engine::Collision& c);
+  void OyuncuOyunuTamamladi(int puan);
+  void BicakSaplananBitis(int puan);
+
+  // Set-up, reset, capture and continue.
   void OyuncuIlkAyarlar();
-  // Back to the start pose and falling, under his first parent.
   void OyuncuBaslangicAyarlarinaDonsun();
+  void OyuncuYakalandi();
+  void KaldiginYerdenDevamEt();
+  void ZombilerDonsun();
+  void ZombileriGeriCek();
+
   void DurumDegistir(OyuncuDurumlari yeni);
 
   static void kaydet(engine::TypeRegistry& types);
+
+ private:
+  void ZeminKontrol();
+  void TaklaKontrol();
+  void AtlamaKontrol();
+  void zeminTemasi(engine::GameObject& nesne);
+  void kesmeTemasi(engine::GameObject& nesne);
+  void taklaBaslat();
+  void zamanlayiciYenile();
+  float zeminUstu() const;
+  bool oyunBitti() const;
+  engine::Routine BicakUzat();
+
+  engine::physics::HingeId mentese_;
+  bool kurulu_ = false;
 };
+
+// The top of an object's collision boxes, or its Y when it has none.
+float carpismaUstu(const engine::GameObject& nesne);
+// The height of an object's collision boxes, or 0 when it has none.
+float carpismaYuksekligi(const engine::GameObject& nesne);
 
 }  // namespace game

@@ -11,8 +11,11 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "engine/anim/anim_types.h"
+#include "engine/audio/scene/audio_source_component.h"
 #include "engine/core/world.h"
 #include "engine/harness/trace.h"
+#include "engine/physics/scene/physics_components.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
@@ -32,6 +35,9 @@ inline const engine::TypeRegistry& gameTypes() {
   static const engine::TypeRegistry types = [] {
     engine::TypeRegistry t;
     engine::render::registerRenderTypes(t);
+    engine::physics::registerPhysicsTypes(t);
+    engine::anim::registerAnimTypes(t);
+    engine::registerAudioTypes(t);
     registerGameTypes(t);
     return t;
   }();

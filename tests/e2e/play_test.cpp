@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_helpers.h"
+
+namespace e2e {
+namespace {
+
+// The game scene opens about 2.5 s into a run, after the loader's wait.
+std::vector<nlohmann::json> play(const RunFolder& f, const std::string& script, double seconds,
+                                 std::vector<std::string> extra = {}) {
+  const auto s = f.write("s.txt", script);
+  std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds), "--seed", "3", "--data-dir", f.data().string(),
+                                "--script", s.string(), "--trace", f.path("t.jsonl").string(), "--clock", "2026-12-23T10:00:00"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const auto o = run(KORVALEN_GAME, args, f.path("out.txt"));
+  EXPECT_EQ(o.exitCode, 0) << o.output;
+  return readTrace(f.path("t.jsonl"));
+}
+
+// The chef's transitions and knife actions, in order, as "state:to" and "knife:action".
+std::vector<std::string> story(const std::vector<nlohmann::json>& events) {
+  std::vector<std::string> out;
+  for (const auto& e : events) {
+    if (e["event"] == "state") out.push_back("state:" + e["to"].get<std::string>());
+    if (e["event"] == "knife") out.push_back("knife:" + e["action"].get<std::string>());
+    if (e["event"] == "death" || e["event"] == "finish") out.push_back(e["event"].get<std::string>());
+  }
+  return out;
+}
+
+double timeOf(const std::vector<nlohmann::json>& events, const std::string& event, const std::string& action) {
+  for (const auto& e : events) {
+    if (e["event"] == event && (action.empty() || e.value("action", "") == action)) return e["t"].get<double>();
+  }
+  return -1;
+}
+
+TEST(Play, GrowReleaseToppleAndFlipPassThroughTheStatesInOrder) {
+  RunFolder f;
+  const auto events = play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6);
+  // The landing ends the flip first, then lets the knife go, in the same physics step.
+  const std::vector<std::string> expected{
+      "state:Zeminde",     "knife:spawn",   "state:Bıçakta", "state:SagaYatıyor", "knife:release",
+      "state:TaklaAtıyor", "state:Düşüyor", "knife:letgo",
+  };
+  auto s = story(events);
+  ASSERT_GE(s.size(), expected.size()) << ::testing::PrintToString(s);
+  s.resize(expected.size());
+  EXPECT_EQ(s, expected);
+}
+
+TEST(Play, AFlipLandingOnTheFloorCollapsesABlockAheadWithSoundAndVibration) {
+  RunFolder f;
+  const auto events = play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6);
+  const double landing = timeOf(events, "knife", "letgo");
+  ASSERT_GT(landing, 0);
+  int vibrations = 0, blockSounds = 0;
+  for (const auto& e : events) {
+    if (e["t"].get<double>() != landing) continue;
+    if (e["event"] == "vibrate" && e["ms"] == 100) ++vibrations;
+    if (e["event"] == "sound" && e["clip"] == "BlokKirilma") ++blockSounds;
+  }
+  EXPECT_EQ(vibrations, 1) << "one block up to level 100";
+  EXPECT_EQ(blockSounds, 1);
+}
+
+TEST(Play, AFingerHeldPastTwoSecondsBreaksTheKnifeAtTheDeadline) {
+  RunFolder f;
+  const auto events = play(f, "3.5 touch down\n6.5 touch up\n", 7);
+  const double spawn = timeOf(events, "knife", "spawn");
+  const double broke = timeOf(events, "knife", "break");
+  ASSERT_GT(spawn, 0);
+  ASSERT_GT(broke, 0) << ::testing::PrintToString(story(events));
+  EXPECT_NEAR(broke - spawn, 2.0, 0.05);
+  EXPECT_EQ(timeOf(events, "knife", "release"), -1) << "a broken knife is not released";
+}
+
+int count(const std::vector<nlohmann::json>& events, const std::string& event) {
+  int n = 0;
+  for (const auto& e : events) n += e["event"] == event;
+  return n;
+}
+
+void setLevel(const RunFolder& f, int level) {
+  const auto o = run(KORVALEN_TOOLS, {"prefs", "--data-dir", f.data().string(), "set", "BölümNo", "int", std::to_string(level)},
+                     f.path("tool.txt"));
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+}
+
+// Two short knives: the first keeps the chef on the start platform, the second topples him off
+// its end into the void before the finish.
+TEST(Play, FallingBelowTheLastPlatformKillsTheChefOnceAfterSevenTenths) {
+  RunFolder f;
+  // The shipped content, with a course of our own for level 1.
+  fs::copy(fs::path(__FILE__).parent_path() / "../../content", f.path("content"), fs::copy_options::recursive);
+  const std::string platform = R"(<BolumNesnesi Isim="{}"><Ebeveyn>Platformlar</Ebeveyn><PozX>{}</PozX><PozY>0</PozY><PozZ>0</PozZ>)"
+                               R"(<RotX>0</RotX><RotY>0</RotY><RotZ>0</RotZ><SkalaX>1</SkalaX><SkalaY>1</SkalaY><SkalaZ>1</SkalaZ></BolumNesnesi>)";
+  auto place = [&](const std::string& name, int x) {
+    std::string p = platform;
+    p.replace(p.find("{}"), 2, name);
+    p.replace(p.find("{}"), 2, std::to_string(x));
+    return p;
+  };
+  f.write("content/Resources/BolumlerXML/Bolum1.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><BolumXML><BolumNesneleri>" +
+                                                       place("BaslangicPlatformu", 0) + place("BitisPlatformu", 90) +
+                                                       "</BolumNesneleri></BolumXML>");
+  const auto events = play(f, "3.5 touch down\n3.9 touch up\n6.0 touch down\n6.4 touch up\n", 11,
+                           {"--content", f.path("content").string()});
+  ASSERT_EQ(count(events, "death"), 1) << ::testing::PrintToString(story(events));
+  double lastFall = -1;
+  for (const auto& e : events) {
+    if (e["event"] == "state" && e["to"] == "Düşüyor") lastFall = e["t"].get<double>();
+  }
+  EXPECT_GT(timeOf(events, "death", "") - lastFall, 0.7);
+  EXPECT_EQ(count(events, "finish"), 0);
+}
+
+// Grown to full length, released at 1.9 s and tapped again at 2.1 s: the flip starts after the
+// spawn's deadline with the finger down.
+constexpr const char* kLateFlip = "3.5 touch down\n5.4 touch up\n5.6 touch down\n6.5 touch up\n";
+
+TEST(Play, ALateFlipOnANormalLevelRenewsTheDeadline) {
+  RunFolder f;
+  const auto events = play(f, kLateFlip, 7);
+  ASSERT_GT(timeOf(events, "knife", "release"), 0);
+  EXPECT_EQ(timeOf(events, "knife", "break"), -1) << ::testing::PrintToString(story(events));
+}
+
+TEST(Play, ALateFlipOnABossLevelKeepsTheOldDeadlineAndBreaksTheKnife) {
+  RunFolder f;
+  setLevel(f, 4);
+  const auto events = play(f, kLateFlip, 7);
+  const double broke = timeOf(events, "knife", "break");
+  ASSERT_GT(broke, 0) << ::testing::PrintToString(story(events));
+  double flip = -1;
+  for (const auto& e : events) {
+    if (e["event"] == "state" && e["to"] == "TaklaAtıyor") flip = e["t"].get<double>();
+  }
+  ASSERT_GT(flip, 0);
+  // The touch reader runs before the chef's break check, so the knife goes in that very frame.
+  EXPECT_GE(broke, flip);
+  EXPECT_LE(broke - flip, 1.0 / 60 + 1e-6);
+}
+
+TEST(Play, TouchAloneFinishesLevelOne) {
+  RunFolder f;
+  std::string script;
+  for (int i = 0; i < 12; ++i) {
+    const double t = 3.5 + 2.5 * i;
+    script += std::to_string(t) + " touch down\n" + std::to_string(t + 0.35) + " touch up\n";
+  }
+  const auto events = play(f, script, 34);
+  EXPECT_EQ(count(events, "finish"), 1) << ::testing::PrintToString(story(events));
+  EXPECT_EQ(count(events, "death"), 0);
+}
+
+}  // namespace
+}  // namespace e2e
