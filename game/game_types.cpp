@@ -19,6 +19,20 @@
 #include "game/ui/ui_yonetimi.h"
 #include "game/world/boss_canavar.h"
 #include "game/world/dogan_nesne.h"
+#include "game/world/buz_kup.h"
+#include "game/world/cukur.h"
+#include "game/world/ekstra_puan.h"
+#include "game/world/emoji.h"
+#include "game/world/gorunurluk.h"
+#include "game/world/gurz.h"
+#include "game/world/hareket.h"
+#include "game/world/hatun.h"
+#include "game/world/kup.h"
+#include "game/world/melankolik_duvar.h"
+#include "game/world/olum.h"
+#include "game/world/para.h"
+#include "game/world/ses_dongusu.h"
+#include "game/world/yuva_isaretleri.h"
 
 namespace game {
 
@@ -42,6 +56,26 @@ void registerGameTypes(engine::TypeRegistry& types) {
   BicakUzayanBolum::kaydet(types);
   BicakParca::kaydet(types);
   BossCanavar::kaydet(types);
+  Kup::kaydet(types);
+  BuzKup::kaydet(types);
+  Para::kaydet(types);
+  Olum::kaydet(types);
+  Giyotin::kaydet(types);
+  Dikenler::kaydet(types);
+  Asansor::kaydet(types);
+  PressMakinasi::kaydet(types);
+  Gurz::kaydet(types);
+  Cukur::kaydet(types);
+  Hatun::kaydet(types);
+  Hareket::kaydet(types);
+  MelankolikDuvar::kaydet(types);
+  KameradaGorunmeKaybolma::kaydet(types);
+  KameradanCikincaOl::kaydet(types);
+  Bosluk::kaydet(types);
+  Diken::kaydet(types);
+  NormalEmoji::kaydet(types);
+  ZombiEmoji::kaydet(types);
+  EkstraPuan::kaydet(types);
   ReklamYonetimi::kaydet(types);
 }
 

@@ -1,0 +1,32 @@
+#include "game/world/hatun.h"
+
+#include "engine/core/reflection.h"
+#include "engine/core/world.h"
+#include "game/common/game_services.h"
+#include "game/control/bolumler_yonetimi.h"
+
+namespace game {
+
+void Hatun::kaydet(engine::TypeRegistry& types) {
+  types.add<Hatun>("Hatun").field("sesler", &Hatun::sesler).method<&Hatun::Bagir>("Bagir");
+}
+
+void Hatun::awake() {
+  bagirdi = false;
+  bolumlerYonetimi = world().findObjectOfType<BolumlerYonetimi>();
+}
+
+void Hatun::Bagir() {
+  if (bagirdi) return;
+  bagirdi = true;
+  if (sesler.empty()) return;
+  const std::string& klip = sesler[static_cast<size_t>(world().random().R(0, static_cast<int>(sesler.size())))];
+  // Until the sound manager exists the level controller's sound relay plays it.
+  if (bolumlerYonetimi) {
+    bolumlerYonetimi->SesCal(klip, 0.5f);
+  } else if (auto* trace = traceOf(world())) {
+    trace->sound("play", klip, 0.5);
+  }
+}
+
+}  // namespace game
