@@ -33,6 +33,8 @@
 #include "game/world/para.h"
 #include "game/world/ses_dongusu.h"
 #include "game/world/yuva_isaretleri.h"
+#include "game/world/zombi.h"
+#include "game/world/bitis_puan.h"
 
 namespace game {
 
@@ -75,6 +77,8 @@ void registerGameTypes(engine::TypeRegistry& types) {
   Diken::kaydet(types);
   NormalEmoji::kaydet(types);
   ZombiEmoji::kaydet(types);
+  Zombi::kaydet(types);
+  BitisPuan::kaydet(types);
   EkstraPuan::kaydet(types);
   ReklamYonetimi::kaydet(types);
 }

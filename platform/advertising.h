@@ -24,11 +24,29 @@ class Advertising {
 
   // Puts the loaded banner at the bottom edge: trace `ad` {op: "banner_show"}.
   void showBanner();
+  // Takes the banner off the screen: trace `ad` {op: "banner_hide"}.
+  void hideBanner();
+
+  // Service side: whether rewarded videos can be shown from now on (the service loads the next
+  // one as soon as one has been shown).
+  void setRewardedReady(bool ready) { rewardedReady_ = ready; }
+  // Service side: the video on screen was watched to the end, or dismissed. Tells the listener;
+  // a report with no video on screen is ignored.
+  void rewardedFinished(bool watched);
+
+  bool isRewardedReady() const { return rewardedReady_; }
+  // Game side: shows a rewarded video if one is ready (trace `ad` {op: "rewarded_show"}); false,
+  // and nothing happens, when none is. The outcome reaches the listener later.
+  bool showRewarded();
+  void setRewardedListener(std::function<void(bool watched)> listener) { rewardedListener_ = std::move(listener); }
 
  private:
   engine::harness::Trace& trace_;
   bool bannerLoaded_ = false;
   std::function<void()> bannerListener_;
+  bool rewardedReady_ = false;
+  bool rewardedShowing_ = false;
+  std::function<void(bool)> rewardedListener_;
 };
 
 }  // namespace platform

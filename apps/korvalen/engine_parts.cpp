@@ -2,12 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/anim/anim_types.h"
-#include "engine/audio/scene/audio_source_component.h"
-#include "engine/physics/scene/physics_components.h"
-#include "engine/render/scene/render_components.h"
-#include "engine/ui/ui_types.h"
-
 namespace korvalen {
 namespace {
 
@@ -27,15 +21,6 @@ engine::ClipLibrary loadClips(const fs::path& folder) {
 }
 
 }  // namespace
-
-void registerEngineTypes(engine::TypeRegistry& types) {
-  engine::render::registerRenderTypes(types);
-  engine::render::pictures::registerPictureTypes(types);
-  engine::physics::registerPhysicsTypes(types);
-  engine::ui::registerUiTypes(types);
-  engine::anim::registerAnimTypes(types);
-  engine::registerAudioTypes(types);
-}
 
 EngineParts::EngineParts(engine::World& world, const fs::path& content, engine::harness::Trace& trace, bool headless)
     : world_(world),

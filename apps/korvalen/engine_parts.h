@@ -20,9 +20,6 @@
 
 namespace korvalen {
 
-// Registers the host's own component classes: drawing, pictures, physics, interface, animation, sound.
-void registerEngineTypes(engine::TypeRegistry& types);
-
 // The host's systems of one run, made after the world and gone before it. Each offers itself to
 // the world as a service.
 class EngineParts {

@@ -27,6 +27,7 @@
 #include "engine/time/local_zone.h"
 #include "engine/time/tamper_resistant_clock.h"
 #include "engine/time/time_source.h"
+#include "engine/types/engine_types.h"
 #include "game/common/run_halt.h"
 #include "platform/advertising.h"
 #include "platform/attribution.h"
@@ -178,7 +179,7 @@ int Run::setUp() {
   clocks_ = makeClocks(options_);
   clock_ = std::make_unique<engine::TamperResistantClock>(*clocks_.source, *store_, zone_);
 
-  registerEngineTypes(types_);
+  engine::registerEngineTypes(types_);
   if (config_.registerTypes) config_.registerTypes(types_);
   world_ = std::make_unique<engine::World>(types_, options_.seed.value_or(
                                                        static_cast<uint64_t>(std::random_device{}())));
@@ -258,6 +259,10 @@ void Run::applyScript() {
           } else if constexpr (std::is_same_v<T, AdCommand>) {
             if (c.format == AdFormat::Banner && c.signal == AdSignal::Ready) {
               ads_->bannerLoaded();
+            } else if (c.format == AdFormat::Rewarded && (c.signal == AdSignal::Ready || c.signal == AdSignal::None)) {
+              ads_->setRewardedReady(c.signal == AdSignal::Ready);
+            } else if (c.format == AdFormat::Rewarded) {
+              ads_->rewardedFinished(c.signal == AdSignal::Complete);
             } else {
               spdlog::warn("script line {}: nothing in this run answers that command", e.line);
             }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/euler.h"
 #include "engine/core/world.h"
 
@@ -58,9 +56,15 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
 glm::vec3 GameObject::localEulerAngles() const { return eulerFromQuat(localRotation_); }
 void GameObject::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
 
+// Translate * rotate * scale, written out: the same numbers without a general matrix product,
+// which the per-frame visibility and pose reads pay for every object and ancestor.
 glm::mat4 GameObject::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
+  glm::mat4 m = glm::mat4_cast(localRotation_);
+  m[0] *= localScale_.x;
+  m[1] *= localScale_.y;
+  m[2] *= localScale_.z;
+  m[3] = glm::vec4(localPosition_, 1);
+  return m;
 }
 
 glm::mat4 GameObject::localToWorld() const {

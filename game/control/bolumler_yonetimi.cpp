@@ -73,7 +73,16 @@ void BolumlerYonetimi::kaydet(engine::TypeRegistry& types) {
       .field("varsayilanSefPrefab", &BolumlerYonetimi::varsayilanSefPrefab)
       .field("varsayilanBicakPrefab", &BolumlerYonetimi::varsayilanBicakPrefab)
       .field("oyuncular", &BolumlerYonetimi::oyuncular)
-      .method<&BolumlerYonetimi::BannerBaslatmayaCalis>("BannerBaslatmayaCalis");
+      .method<&BolumlerYonetimi::BannerBaslatmayaCalis>("BannerBaslatmayaCalis")
+      .method<&BolumlerYonetimi::KaybetmePaneliniAc>("KaybetmePaneliniAc")
+      .method<&BolumlerYonetimi::KazanmaPaneliniAc>("KazanmaPaneliniAc")
+      .method<&BolumlerYonetimi::KaldiginYerdenDevamEt>("KaldiginYerdenDevamEt")
+      .method<&BolumlerYonetimi::KaybettiktenSonraYenidenOyna>("KaybettiktenSonraYenidenOyna")
+      .method<&BolumlerYonetimi::KazandiktanSonraYenidenOyna>("KazandiktanSonraYenidenOyna")
+      .method<&BolumlerYonetimi::IstegeBagliReklamIzledi>("IstegeBagliReklamIzledi")
+      .method<&BolumlerYonetimi::TaklayiAtmayiGoster>("TaklayiAtmayiGoster")
+      .method<&BolumlerYonetimi::BuzKirilmaSesCal>("BuzKirilmaSesCal")
+      .method<&BolumlerYonetimi::EmojiSesCal>("EmojiSesCal");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -249,8 +258,11 @@ void BolumlerYonetimi::Sifirla() {
   GokyuzuAyarla();
   mesafe = 0;
   dist = 0;
-  if (uiYonetimi) uiYonetimi->SliderGuncelle(0);
   kazanilanAltin = 0;
+  if (uiYonetimi) {
+    uiYonetimi->SliderGuncelle(0);
+    uiYonetimi->LevelPuanYazisiniGuncelle(0);
+  }
 }
 
 void BolumlerYonetimi::OyunNesneleriniSil() {
@@ -352,7 +364,9 @@ void BolumlerYonetimi::NesneleriOlustur() {
     if (!ebeveyn) throw BolumYuklemeHatasi(fmt::format("{}: object {} ({}): no object named \"{}\"", kaynak, i + 1, *k.isim, *k.ebeveyn));
     engine::GameObject& o = kaynaklar->instantiate(w, *sablon, ebeveyn, {k.pozX, k.pozY, k.pozZ},
                                                   engine::quatFromEuler({k.rotX, k.rotY, k.rotZ}));
-    o.setName(*k.isim);
+    // Named as the template names its root, without the folder it is kept in.
+    const std::string_view isim = *k.isim;
+    o.setName(std::string(isim.substr(isim.rfind('/') + 1)));
     if (bolumturu == BolumTurleri::Boss) {
       if (auto* c = o.getComponent<BossCanavar>()) {
         canavar = c;

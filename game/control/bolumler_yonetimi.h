@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -36,6 +37,7 @@ class Oyuncu;
 class OyunYonetimi;
 class ReklamYonetimi;
 class UIYonetimi;
+class Zombi;
 
 // A level that cannot start: its file is missing or broken, or it names what the scene lacks.
 class BolumYuklemeHatasi : public std::runtime_error {
@@ -102,6 +104,8 @@ class BolumlerYonetimi : public engine::Component {
   bool bitiskameragerialindi = false, zombikameragerialindi = false;
   float mesafe = 0, dist = 0, bitisnesnemesafe = 0;
   bool taklagosterimibasladi = false;
+  // The zombies of the scene; each enters the list when it is created and leaves it when it goes.
+  std::vector<Zombi*> zombiler;
 
   // Scene start: find the managers, record the camera and light, then Basla. A level that cannot
   // start is logged as an error and stops the run; nothing is placed and the store is untouched.
@@ -129,20 +133,65 @@ class BolumlerYonetimi : public engine::Component {
   // Every physics step: the progress bar and the camera pull-backs.
   void fixedUpdate() override;
 
-  // Relays from the chef. Sound and vibration go to the trace until their managers exist.
+  // How an attempt ends: death, capture, continue, finish, replay, and the gold won on the way.
   void OyuncuOldu(bool kadinMi);
   void OyuncuYakalandi();
+  void KaybetmePaneliniAc();
+  void KaldiginYerdenDevamEt();
   void BolumBitti(glm::vec3 poz);
+  void KazanmaPaneliniAc();
+  void YenidenOyna(bool kaybetmekazanmadurumu);
+  void BolumuYenidenOlustur(bool kaybetmekazanmadurumu);
+  void AltinEkle(int deger);
+  void AltinAzalt(int deger);
+  void TaklayiAtmayiGoster();
+  void YavasHareket();
+  void TaklaGosterimiBitti();
+  void IstegeBagliReklamIzledi();
+  // The interface's replay buttons, bound by operation name.
+  void KaybettiktenSonraYenidenOyna() { YenidenOyna(false); }
+  void KazandiktanSonraYenidenOyna() { YenidenOyna(true); }
+
+  // Sound and vibration relays.
+  void TaklaSesCal();
+  void KesmeIslemiYapiliyor();
+  void BuzKesmeIslemiYapiliyor();
+  void PatlatmaIslemiYapiliyor();
+  void ParaSesCal();
+  void BuzKirilmaSesCal();
+  void BlokKirilmaSesCal();
+  void CiglikAt(bool kadinMi);
+  void ZombiSesCikar();
+  void ZombiKesilmeSesCal();
+  void EmojiSesCal();
+  void SandikSesiCal(int id);
+  void MenuGirisSesCal();
+  void Titres(int deger);
+  void SesCal(std::string_view klip, float ses = 1);
+
+  // Score, gold and display relays.
+  void EkstraPuanVer(glm::vec3 poz, glm::quat rot, int deger, int yaziBuyukluk);
+  void EkstraPuanVerMerkez(glm::vec3 poz, glm::quat rot, int deger, int yaziBuyukluk);
+  void PuanYaziGoster(glm::vec3 poz, glm::quat rot, int deger, int yaziBuyukluk);
+  void SatinAlmaKamerasiIcinPuanYaziGoster(glm::vec3 poz, glm::quat rot, int deger, int yaziBuyukluk);
+  void AltinDogur(int adet);
+  void CanBariGuncelle(float deger);
+
+  // Effects, each put under `eklenecekler` so that the next reset removes it.
+  void EmojiDogur(glm::vec3 poz);
+  void ZombiEmojiDogur(glm::vec3 poz, int deger);
+  void BonusDogur(glm::vec3 poz);
+  void KanDogur(glm::vec3 poz, glm::quat rot);
+  void SaplanmaDogur(glm::vec3 poz, glm::quat rot);
+
+  // Floor and camera relays.
   void KameraSallan();
   void BlokYik(int id);
   glm::vec3 DogulacakPoz(int id);
   float DogulacakZeminKalinligi() const;
-  void TaklaSesCal();
-  void SaplanmaDogur(glm::vec3 poz, glm::quat rot);
-  void EkstraPuanVerMerkez(glm::vec3 poz, glm::quat rot, int deger, int yaziBuyukluk);
-  void YavasHareket();
-  void TaklaGosterimiBitti();
-  void SesCal(std::string_view klip, float ses = 1);
+  engine::GameObject* ZeminTransform(int id) const;
+  void ZombiEkle(Zombi& zombi);
+  void ZombiCikar(Zombi& zombi);
 
   void NormalBolumKameraVeIsikOdaklansin();
   void KameraVeIsikCanavaraOdaklansin();
@@ -168,7 +217,11 @@ class BolumlerYonetimi : public engine::Component {
   void kayitlariDenetle(const std::vector<NesneVerileri>& kayitlar, std::string_view kaynak) const;
   void durdur(std::string_view neden);
 
-  std::optional<HazirBolum> hazirBolum;  // read and checked before the start-up changed anything
+  engine::GameObject* efektDogur(const engine::TemplateRef& sablon, glm::vec3 poz, glm::quat rot);
+  void parcalariSac(engine::GameObject& efekt, int enBuyukGuc);
+
+  std::optional<HazirBolum> hazirBolum;
+  std::optional<engine::VoiceId> ciglikSesi;  // one scream at a time  // read and checked before the start-up changed anything
 };
 
 void readField(const nlohmann::json& v, BolumlerYonetimi::Renkler& out, engine::FieldContext& ctx);

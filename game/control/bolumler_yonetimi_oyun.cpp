@@ -1,14 +1,13 @@
-// The level controller during play: progress, camera pull-backs and the relays through which the
-// chef's events become sound, vibration, camera moves and the end of the level.
-#include <fmt/format.h>
+// The level controller during play: progress, camera pull-backs and the floor and camera relays.
+#include <algorithm>
 
 #include "engine/core/world.h"
-#include "game/common/game_services.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
 #include "game/control/zemin_yonetimi.h"
 #include "game/player/oyuncu.h"
 #include "game/ui/ui_yonetimi.h"
+#include "game/world/zombi.h"
 
 namespace game {
 
@@ -20,35 +19,22 @@ void BolumlerYonetimi::fixedUpdate() {
     bitiskameragerialindi = true;
     if (kamera) kamera->KamerayiGeriAl(bitisKameraGeri);
   }
-  // The zombie pull-back comes with the zombies.
+  // More of the course shows while a zombie chases.
+  const bool kovalayanVar = std::any_of(zombiler.begin(), zombiler.end(), [](const Zombi* z) { return z->zombiYurusun && z->zombiCanli; });
+  if (kovalayanVar && !zombikameragerialindi) {
+    zombikameragerialindi = true;
+    if (kamera) kamera->KamerayiGeriAl(zombiKameraGeri);
+  } else if (!kovalayanVar && zombikameragerialindi) {
+    zombikameragerialindi = false;
+    if (kamera) kamera->KamerayiGeriAl(-zombiKameraGeri);
+  }
 }
 
-void BolumlerYonetimi::SesCal(std::string_view klip, float ses) {
-  if (auto* trace = traceOf(world())) trace->sound("play", klip, ses);
+void BolumlerYonetimi::ZombiEkle(Zombi& zombi) {
+  if (std::find(zombiler.begin(), zombiler.end(), &zombi) == zombiler.end()) zombiler.push_back(&zombi);
 }
 
-void BolumlerYonetimi::OyuncuOldu(bool kadinMi) {
-  if (oyunBitti) return;
-  oyunBitti = true;
-  if (auto* trace = traceOf(world())) trace->death();
-  SesCal(kadinMi ? "HatunCiglik" : "Ciglik");
-  if (kamera) kamera->TakipDurumu(false);
-}
-
-void BolumlerYonetimi::OyuncuYakalandi() {
-  if (oyunBitti) return;
-  oyunBitti = true;
-  if (auto* trace = traceOf(world())) trace->capture();
-  SesCal("Yakalanma");
-}
-
-void BolumlerYonetimi::BolumBitti(glm::vec3 poz) {
-  if (oyunBitti) return;
-  oyunBitti = true;
-  if (auto* trace = traceOf(world())) trace->finish();
-  traceLog(world(), fmt::format("BolumlerYonetimi: level {} finished at x {:.1f}", bolumNo, poz.x));
-  SesCal("BolumBitti");
-}
+void BolumlerYonetimi::ZombiCikar(Zombi& zombi) { std::erase(zombiler, &zombi); }
 
 void BolumlerYonetimi::KameraSallan() {
   if (kamera) kamera->Sallan();
@@ -67,22 +53,10 @@ glm::vec3 BolumlerYonetimi::DogulacakPoz(int id) { return zeminYonetimi ? zeminY
 
 float BolumlerYonetimi::DogulacakZeminKalinligi() const { return zeminYonetimi ? zeminYonetimi->dogulacakZeminKalinligi : 0.0f; }
 
-void BolumlerYonetimi::TaklaSesCal() { SesCal("Takla"); }
-
-void BolumlerYonetimi::SaplanmaDogur(glm::vec3 poz, glm::quat rot) {
-  engine::Resources* kaynaklar = resourcesOf(world());
-  if (!saplanmaPrefab || !kaynaklar) return;
-  engine::GameObject& o = kaynaklar->instantiate(world(), *saplanmaPrefab.target, eklenecekler.get(), poz, rot);
-  world().destroy(o, 2);
+engine::GameObject* BolumlerYonetimi::ZeminTransform(int id) const {
+  if (!zeminYonetimi || id < 0) return nullptr;
+  const auto& cocuklar = zeminYonetimi->gameObject().children();
+  return static_cast<size_t>(id) < cocuklar.size() ? cocuklar[static_cast<size_t>(id)] : nullptr;
 }
-
-void BolumlerYonetimi::EkstraPuanVerMerkez(glm::vec3, glm::quat, int deger, int) {
-  // The pop-up and the flying coins come with the reward widgets; the gold is counted here.
-  kazanilanAltin += deger;
-}
-
-void BolumlerYonetimi::YavasHareket() {}
-
-void BolumlerYonetimi::TaklaGosterimiBitti() { taklagosterimibasladi = false; }
 
 }  // namespace game

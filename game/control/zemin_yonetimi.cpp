@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_components.h"
 #include "game/common/game_services.h"
+#include "game/common/ses.h"
 #include "game/control/oyun_yonetimi.h"
 #include "game/control/zemin_blok.h"
 #include "game/player/oyuncu.h"
@@ -59,7 +60,7 @@ void ZeminYonetimi::yik(std::vector<int> adaylar, int adet) {
     ++yikilan;
   }
   if (yikilan > 0) {
-    if (auto* trace = traceOf(world())) trace->sound("play", "BlokKirilma", 1);
+    sesCal(world(), "blok_kirilma");
   }
 }
 
@@ -68,7 +69,7 @@ void ZeminYonetimi::Yik(ZeminBlok& blok) {
   // A hole from now on: not ground for the chef.
   o.setLayer(kYikikKatman);
   o.setTag("Boşluk");
-  if (auto* trace = traceOf(world())) trace->vibrate(100);
+  titres(world(), 100);
   engine::Random& r = world().random();
   for (engine::GameObject* parca : o.children()) {
     parca->setLayer(kYikikKatman);

@@ -6,6 +6,8 @@
 #include "engine/render/scene/render_scene.h"
 #include "game/player/oyuncu.h"
 #include "game/world/boss_canavar.h"
+#include "game/world/olum.h"
+#include "game/world/zombi.h"
 
 namespace game {
 
@@ -121,10 +123,24 @@ void BicakParca::tut() {
 void BicakParca::onCollisionEnter(const engine::Collision& c) {
   const Bicak* bicak = gameObject().parent() ? gameObject().parent()->getComponent<Bicak>() : nullptr;
   if (!oyuncu || !c.other || (bicak && bicak->bosta)) return;
-  if (c.other->getComponentInParent<BossCanavar>()) {
+  if (c.other->getComponentInParent<Olum>()) {
+    // The knife stands between the chef and the death zone.
+    olumalaninacarpti = true;
+  } else if (c.other->getComponentInParent<Zombi>()) {
+    oyuncu->BicakZombiyeCarpti(c);
+  } else if (c.other->getComponentInParent<BossCanavar>()) {
     oyuncu->BicakCanavaraCarpti(c);
   } else {
     oyuncu->BicakCarpisma(c);
+  }
+}
+
+void BicakParca::onCollisionStay(const engine::Collision& c) {
+  if (!oyuncu || !c.other) return;
+  if (c.other->getComponentInParent<Zombi>()) {
+    oyuncu->BicakZombiyeCarpti(c);
+  } else if (c.other->getComponentInParent<BossCanavar>()) {
+    oyuncu->BicakCanavaraCarpti(c);
   }
 }
 

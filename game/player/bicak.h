@@ -68,6 +68,7 @@ class BicakParca : public engine::Component {
   void fixedUpdate() override { tut(); }
   void update() override { tut(); }
   void onCollisionEnter(const engine::Collision& c) override;
+  void onCollisionStay(const engine::Collision& c) override;
   void onTriggerEnter(const engine::Collision& c) override;
 
   static void kaydet(engine::TypeRegistry& types);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/core/euler.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -16,7 +17,13 @@
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/zemin_blok.h"
 #include "game/player/bicak.h"
+#include "game/world/bitis_puan.h"
 #include "game/world/boss_canavar.h"
+#include "game/world/cukur.h"
+#include "game/world/hatun.h"
+#include "game/world/kup.h"
+#include "game/world/para.h"
+#include "game/world/zombi.h"
 
 namespace game {
 
@@ -390,8 +397,8 @@ namespace {
 bool zeminMi(const engine::GameObject& o) { return o.compareTag("Zemin") || o.compareTag("SertCisim"); }
 
 int puanOf(const engine::GameObject& o) {
-  (void)o;
-  return 0;  // the finish objects' score behaviour comes with the reward widgets
+  const auto* puan = o.getComponentInParent<BitisPuan>();
+  return puan ? puan->puan : 0;
 }
 
 }  // namespace
@@ -422,9 +429,67 @@ void Oyuncu::zeminTemasi(engine::GameObject& nesne) {
   BicagiAyir();
 }
 
+bool Oyuncu::geriBildirimZamani() const { return world().time().time - titresimzamani > 0.1f; }
+
 void Oyuncu::kesmeTemasi(engine::GameObject& nesne) {
-  // Boxes, ice, the woman figure and coins come with the world objects.
-  (void)nesne;
+  if (!bolumlerYonetimi) return;
+  BolumlerYonetimi& b = *bolumlerYonetimi;
+  const bool normal = b.bolumturu == BolumTurleri::Normal;
+  if (nesne.compareTag("Para")) {
+    b.ParaSesCal();
+    if (normal || b.bolumturu == BolumTurleri::Bonus) {
+      if (geriBildirimZamani()) {
+        b.PatlatmaIslemiYapiliyor();
+        titresimzamani = world().time().time;
+      }
+      if (auto* para = nesne.getComponent<Para>()) {
+        b.AltinEkle(para->puanDegeri);
+        para->YokEt();
+      }
+    }
+    return;
+  }
+  const bool kutu = nesne.compareTag("Kutu"), buz = nesne.compareTag("Buz"), hatun = nesne.compareTag("Hatun");
+  if (!kutu && !buz && !hatun) return;
+  Kup* kup = nesne.getComponent<Kup>();
+  if (!kup || kup->temasYapildi) return;
+  // One cut sound and buzz however many cubes go at once.
+  if (normal && geriBildirimZamani()) {
+    if (buz) {
+      b.BuzKesmeIslemiYapiliyor();
+    } else {
+      b.KesmeIslemiYapiliyor();
+    }
+    titresimzamani = world().time().time;
+  }
+  kup->YokEt();
+  // The cut cube has left its group for the group's own parent.
+  const glm::vec3 grupYeri = nesne.parent() ? nesne.parent()->position() : nesne.position();
+  if (buz) {
+    if (kup->CocukKontrol() && normal) b.EmojiDogur(grupYeri);
+  } else {
+    if (hatun && kup->CocukYuzdeKontrol() && normal && kup->ebeveyn) {
+      if (auto* h = kup->ebeveyn->getComponent<Hatun>()) h->Bagir();
+    }
+    if (kup->CocukKontrol() && normal) {
+      b.EmojiDogur(grupYeri);
+      b.EkstraPuanVer(grupYeri, glm::quat(1, 0, 0, 0), 10, 24);
+    }
+  }
+  Yavasla();
+}
+
+void Oyuncu::cukuraDus(engine::GameObject& nesne) {
+  auto* c = nesne.getComponentInParent<Cukur>();
+  if (!c) return;
+  cukur = &c->gameObject();
+  topNesne = c->nesne ? &c->nesne->gameObject() : nullptr;
+  MenteseAyir();
+  BicagiAyir();
+  // He rides the ball's animation.
+  if (topNesne) gameObject().setParent(topNesne.get(), true);
+  c->HareketEt();
+  if (auto* kutu = nesne.getComponent<BoxCollider>()) world().destroy(*kutu);
 }
 
 void Oyuncu::onCollisionEnter(const engine::Collision& c) {
@@ -447,6 +512,10 @@ void Oyuncu::onCollisionEnter(const engine::Collision& c) {
 
 void Oyuncu::onTriggerEnter(const engine::Collision& c) {
   if (oyunBitti() || !c.other) return;
+  if (c.other->compareTag("Çukur")) {
+    cukuraDus(*c.other);
+    return;
+  }
   kesmeTemasi(*c.other);
 }
 
@@ -476,10 +545,24 @@ void Oyuncu::BicakTriger(engine::GameObject& other) {
   kesmeTemasi(other);
 }
 
-void Oyuncu::BicakZombiyeCarpti(const engine::Collision&) {}
+bool Oyuncu::keskinBicakTaklada() {
+  if (durum != OyuncuDurumlari::TaklaAtiyor || !aktifBicak) return false;
+  auto* bicak = aktifBicak->getComponent<Bicak>();
+  if (!bicak || !bicak->keskin) return false;
+  // One flip kills one.
+  bicak->keskin = false;
+  return true;
+}
 
-void Oyuncu::BicakCanavaraCarpti(const engine::Collision&) {
+void Oyuncu::BicakZombiyeCarpti(const engine::Collision& c) {
+  if (!c.other) return;
+  auto* zombi = c.other->getComponentInParent<Zombi>();
+  if (zombi && keskinBicakTaklada()) zombi->ZombiBicakIleOlsun();
+}
+
+void Oyuncu::BicakCanavaraCarpti(const engine::Collision& c) {
   // The boss's hits come with the boss.
+  (void)c;
 }
 
 void Oyuncu::OyuncuOyunuTamamladi(int puan) {
@@ -556,8 +639,21 @@ void Oyuncu::KaldiginYerdenDevamEt() {
   bolumlerYonetimi->KameraDuzelt();
 }
 
-// Zombies come with the world objects; until then there is none to freeze or pull back.
-void Oyuncu::ZombilerDonsun() {}
-void Oyuncu::ZombileriGeriCek() {}
+void Oyuncu::ZombilerDonsun() {
+  if (!bolumlerYonetimi) return;
+  for (Zombi* z : bolumlerYonetimi->zombiler) {
+    if (z->zombiYurusun) z->ZombiDonsun(true);
+  }
+}
+
+void Oyuncu::ZombileriGeriCek() {
+  if (!bolumlerYonetimi) return;
+  for (Zombi* z : bolumlerYonetimi->zombiler) {
+    if (!z->zombiYurusun) continue;
+    z->gameObject().translate({-20, 0, 0});
+    if (z->rb) z->rb->teleport();
+    z->ZombiDonsun(false);
+  }
+}
 
 }  // namespace game

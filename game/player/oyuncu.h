@@ -79,6 +79,7 @@ class Oyuncu : public engine::Component {
   engine::Ref<engine::GameObject> sertAktifCisim;
   bool taklagosterimibasladi = false;
   engine::DateTime zamanlayici;
+  engine::Ref<engine::GameObject> cukur, topNesne;  // the pit that took him and its ball
 
   void awake() override;
   void fixedUpdate() override;
@@ -128,6 +129,9 @@ class Oyuncu : public engine::Component {
   void AtlamaKontrol();
   void zeminTemasi(engine::GameObject& nesne);
   void kesmeTemasi(engine::GameObject& nesne);
+  void cukuraDus(engine::GameObject& nesne);
+  bool geriBildirimZamani() const;
+  bool keskinBicakTaklada();
   void taklaBaslat();
   void zamanlayiciYenile();
   float zeminUstu() const;

@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "game/common/game_services.h"
+#include "game/world/isimle_cagir.h"
 #include "platform/advertising.h"
 
 namespace game {
@@ -22,16 +23,36 @@ void ReklamYonetimi::awake() {
     reklam->setBannerListener([self] {
       if (self) self->bannerHazir = true;
     });
+    reklam->setRewardedListener([self](bool izlendi) {
+      if (self && self->nesne) isimleCagir(*self->nesne, izlendi ? "VideoSonunaKadarIzlendi" : "VideoIzlenmedi");
+    });
   }
 }
 
 void ReklamYonetimi::onDestroy() {
   if (gameobject.get() != &gameObject()) return;
-  if (auto* reklam = advertisingOf(world())) reklam->setBannerListener({});
+  if (auto* reklam = advertisingOf(world())) {
+    reklam->setBannerListener({});
+    reklam->setRewardedListener({});
+  }
 }
 
 void ReklamYonetimi::ShowBanner() {
   if (auto* reklam = advertisingOf(world())) reklam->showBanner();
+}
+
+void ReklamYonetimi::ShowRewardedVideo(engine::GameObject& _nesne) {
+  nesne = &_nesne;
+  if (auto* reklam = advertisingOf(world())) reklam->showRewarded();
+}
+
+bool ReklamYonetimi::RewardedVideoHazir(const engine::World& world) {
+  const auto* reklam = advertisingOf(world);
+  return reklam && reklam->isRewardedReady();
+}
+
+void ReklamYonetimi::HideBanner() {
+  if (auto* reklam = advertisingOf(world())) reklam->hideBanner();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 namespace engine {
 class TypeRegistry;
+class World;
 }
 
 namespace game {
@@ -15,6 +16,7 @@ namespace game {
 class ReklamYonetimi : public engine::Component {
  public:
   bool bannerHazir = false;  // a banner has loaded and can be shown
+  engine::Ref<engine::GameObject> nesne;  // the object that asked for the last rewarded video
 
   // The scene object of the first instance, shared by the class.
   static inline engine::Ref<engine::GameObject> gameobject;
@@ -23,6 +25,12 @@ class ReklamYonetimi : public engine::Component {
   void onDestroy() override;
 
   void ShowBanner();
+  void HideBanner();
+  // Shows a rewarded video if one is ready; `VideoSonunaKadarIzlendi` or `VideoIzlenmedi` is then
+  // called on `_nesne` when the video ends.
+  void ShowRewardedVideo(engine::GameObject& _nesne);
+  // The service has a rewarded video ready.
+  static bool RewardedVideoHazir(const engine::World& world);
 
   static void kaydet(engine::TypeRegistry& types);
 };

@@ -11,6 +11,7 @@
 #include "game/control/bolumler_yonetimi.h"
 #include "game/world/isimle_cagir.h"
 #include "game/world/kup.h"
+#include "game/world/zombi.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ void BuzKup::awake() {
   engine::GameObject& z = kaynaklar->instantiate(world(), *sablon, &gameObject(), yer, glm::quat(1, 0, 0, 0));
   z.setLocalRotation(z.localRotation() * glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
   zombi = &z;
+  if (auto* zb = z.getComponent<Zombi>()) zb->zombino = rastgelezombi;
   zombiyeSoyle("ZombiMinumumBuyuklugundeGelsin");
 }
 
@@ -48,8 +50,7 @@ void BuzKup::zombiyeSoyle(std::string_view islem) {
 }
 
 void BuzKup::buzKirilmaSesi() {
-  // The level controller's ice-break relay is not there yet: the event shows in the trace.
-  traceLog(world(), "BuzKup: BuzKirilmaSesCal");
+  if (bolumlerYonetimi) bolumlerYonetimi->BuzKirilmaSesCal();
 }
 
 void BuzKup::kupleriPatlat() {

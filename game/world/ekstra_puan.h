@@ -14,7 +14,9 @@ namespace game {
 class EkstraPuan : public engine::Component {
  public:
   float hiz = 0.4f;  // world units per frame
+  float omur = 3;    // seconds until it is gone, long after it has risen out of view; 0 keeps it
 
+  void start() override;
   void update() override;
   void PuanDegeriniGoster(int deger, int yazibuyukluk);
 

@@ -38,8 +38,7 @@ engine::Routine EmojiBase::buyu(float bekleme) {
     emoji->setLocalScale(glm::vec3(0.2f * static_cast<float>(adim)));
     co_await engine::NextFrame{};
   }
-  // The emoji-sound relay (EmojiSesCal) is not on the level controller yet.
-  traceLog(world(), "Emoji: EmojiSesCal");
+  if (bolumlerYonetimi) bolumlerYonetimi->EmojiSesCal();
 }
 
 void NormalEmoji::EmojiBelirle() {

@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "game/common/game_services.h"
+#include "game/common/ses.h"
 #include "game/control/bolumler_yonetimi.h"
 
 namespace game {
@@ -21,12 +22,7 @@ void Hatun::Bagir() {
   bagirdi = true;
   if (sesler.empty()) return;
   const std::string& klip = sesler[static_cast<size_t>(world().random().R(0, static_cast<int>(sesler.size())))];
-  // Until the sound manager exists the level controller's sound relay plays it.
-  if (bolumlerYonetimi) {
-    bolumlerYonetimi->SesCal(klip, 0.5f);
-  } else if (auto* trace = traceOf(world())) {
-    trace->sound("play", klip, 0.5);
-  }
+  sesCal(world(), klip, 0.5f);
 }
 
 }  // namespace game

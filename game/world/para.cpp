@@ -19,8 +19,7 @@ void Para::YokEt() {
   if (gameObject().destroyed()) return;
   const glm::vec3 yer = gameObject().position();
   world().destroy(gameObject());
-  // The collection effect's relay (BonusDogur) is not on the level controller yet.
-  traceLog(world(), fmt::format("Para: BonusDogur at {:.1f} {:.1f} {:.1f}", yer.x, yer.y, yer.z));
+  if (bolumlerYonetimi) bolumlerYonetimi->BonusDogur(yer);
 }
 
 }  // namespace game

@@ -3,40 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "run_helpers.h"
+#include "play_helpers.h"
 
 namespace e2e {
 namespace {
-
-// The game scene opens about 2.5 s into a run, after the loader's wait.
-std::vector<nlohmann::json> play(const RunFolder& f, const std::string& script, double seconds,
-                                 std::vector<std::string> extra = {}) {
-  const auto s = f.write("s.txt", script);
-  std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds), "--seed", "3", "--data-dir", f.data().string(),
-                                "--script", s.string(), "--trace", f.path("t.jsonl").string(), "--clock", "2026-12-23T10:00:00"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  const auto o = run(KORVALEN_GAME, args, f.path("out.txt"));
-  EXPECT_EQ(o.exitCode, 0) << o.output;
-  return readTrace(f.path("t.jsonl"));
-}
-
-// The chef's transitions and knife actions, in order, as "state:to" and "knife:action".
-std::vector<std::string> story(const std::vector<nlohmann::json>& events) {
-  std::vector<std::string> out;
-  for (const auto& e : events) {
-    if (e["event"] == "state") out.push_back("state:" + e["to"].get<std::string>());
-    if (e["event"] == "knife") out.push_back("knife:" + e["action"].get<std::string>());
-    if (e["event"] == "death" || e["event"] == "finish") out.push_back(e["event"].get<std::string>());
-  }
-  return out;
-}
-
-double timeOf(const std::vector<nlohmann::json>& events, const std::string& event, const std::string& action) {
-  for (const auto& e : events) {
-    if (e["event"] == event && (action.empty() || e.value("action", "") == action)) return e["t"].get<double>();
-  }
-  return -1;
-}
 
 TEST(Play, GrowReleaseToppleAndFlipPassThroughTheStatesInOrder) {
   RunFolder f;
@@ -61,7 +31,7 @@ TEST(Play, AFlipLandingOnTheFloorCollapsesABlockAheadWithSoundAndVibration) {
   for (const auto& e : events) {
     if (e["t"].get<double>() != landing) continue;
     if (e["event"] == "vibrate" && e["ms"] == 100) ++vibrations;
-    if (e["event"] == "sound" && e["clip"] == "BlokKirilma") ++blockSounds;
+    if (e["event"] == "sound" && e["clip"] == "blok_kirilma") ++blockSounds;
   }
   EXPECT_EQ(vibrations, 1) << "one block up to level 100";
   EXPECT_EQ(blockSounds, 1);
@@ -78,35 +48,13 @@ TEST(Play, AFingerHeldPastTwoSecondsBreaksTheKnifeAtTheDeadline) {
   EXPECT_EQ(timeOf(events, "knife", "release"), -1) << "a broken knife is not released";
 }
 
-int count(const std::vector<nlohmann::json>& events, const std::string& event) {
-  int n = 0;
-  for (const auto& e : events) n += e["event"] == event;
-  return n;
-}
-
-void setLevel(const RunFolder& f, int level) {
-  const auto o = run(KORVALEN_TOOLS, {"prefs", "--data-dir", f.data().string(), "set", "BölümNo", "int", std::to_string(level)},
-                     f.path("tool.txt"));
-  ASSERT_EQ(o.exitCode, 0) << o.output;
-}
-
 // Two short knives: the first keeps the chef on the start platform, the second topples him off
 // its end into the void before the finish.
 TEST(Play, FallingBelowTheLastPlatformKillsTheChefOnceAfterSevenTenths) {
   RunFolder f;
   // The shipped content, with a course of our own for level 1.
-  fs::copy(fs::path(__FILE__).parent_path() / "../../content", f.path("content"), fs::copy_options::recursive);
-  const std::string platform = R"(<BolumNesnesi Isim="{}"><Ebeveyn>Platformlar</Ebeveyn><PozX>{}</PozX><PozY>0</PozY><PozZ>0</PozZ>)"
-                               R"(<RotX>0</RotX><RotY>0</RotY><RotZ>0</RotZ><SkalaX>1</SkalaX><SkalaY>1</SkalaY><SkalaZ>1</SkalaZ></BolumNesnesi>)";
-  auto place = [&](const std::string& name, int x) {
-    std::string p = platform;
-    p.replace(p.find("{}"), 2, name);
-    p.replace(p.find("{}"), 2, std::to_string(x));
-    return p;
-  };
-  f.write("content/Resources/BolumlerXML/Bolum1.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><BolumXML><BolumNesneleri>" +
-                                                       place("BaslangicPlatformu", 0) + place("BitisPlatformu", 90) +
-                                                       "</BolumNesneleri></BolumXML>");
+  copyContent(f);
+  writeLevel(f, 1, {{"BaslangicPlatformu", 0}, {"BitisPlatformu", 90}});
   const auto events = play(f, "3.5 touch down\n3.9 touch up\n6.0 touch down\n6.4 touch up\n", 11,
                            {"--content", f.path("content").string()});
   ASSERT_EQ(count(events, "death"), 1) << ::testing::PrintToString(story(events));

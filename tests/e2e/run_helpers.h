@@ -46,8 +46,15 @@ struct Outcome {
 
 inline std::string quote(const std::string& s) {
   std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
+  for (char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  q += '\'';
+  return q;
 }
 
 inline Outcome run(const std::string& program, const std::vector<std::string>& args, const fs::path& outputFile) {

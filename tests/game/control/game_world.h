@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/anim/anim_types.h"
+#include "engine/anim/animation_library.h"
 #include "engine/audio/scene/audio_source_component.h"
 #include "engine/core/world.h"
 #include "engine/harness/trace.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "engine/types/engine_types.h"
 #include "game/common/run_halt.h"
 #include "game/game_types.h"
 #include "game/levels/level_file.h"
@@ -34,10 +36,7 @@ using nlohmann::json;
 inline const engine::TypeRegistry& gameTypes() {
   static const engine::TypeRegistry types = [] {
     engine::TypeRegistry t;
-    engine::render::registerRenderTypes(t);
-    engine::physics::registerPhysicsTypes(t);
-    engine::anim::registerAnimTypes(t);
-    engine::registerAudioTypes(t);
+    engine::registerEngineTypes(t);
     registerGameTypes(t);
     return t;
   }();
@@ -80,6 +79,9 @@ class GameWorld {
   // Builds the world over the content as it stands now and opens a scene; no frame has run yet.
   void open(const std::string& scene) {
     world = std::make_unique<engine::World>(gameTypes(), 7);
+    animations = std::make_unique<engine::anim::AnimationLibrary>();
+    if (fs::is_directory(contentDir_ / "animations")) animations->loadFolder(contentDir_ / "animations");
+    world->provide<engine::anim::AnimationLibrary>(animations.get());
     resources = std::make_unique<engine::Resources>(gameTypes(), contentDir_);
     resources->loadTemplates();
     scenes = std::make_unique<engine::SceneManager>(*world, *resources);
@@ -119,6 +121,7 @@ class GameWorld {
   std::unique_ptr<platform::Advertising> ads;
   std::unique_ptr<platform::Attribution> attribution;
   RunHalt halt;
+  std::unique_ptr<engine::anim::AnimationLibrary> animations;
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Resources> resources;
   std::unique_ptr<engine::SceneManager> scenes;

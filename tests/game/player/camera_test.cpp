@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_components.h"
 #include "engine/render/scene/render_components.h"
+#include "engine/types/engine_types.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
 #include "game/game_types.h"
@@ -16,8 +17,7 @@ namespace {
 const engine::TypeRegistry& types() {
   static const engine::TypeRegistry t = [] {
     engine::TypeRegistry r;
-    engine::render::registerRenderTypes(r);
-    engine::physics::registerPhysicsTypes(r);
+    engine::registerEngineTypes(r);
     registerGameTypes(r);
     return r;
   }();

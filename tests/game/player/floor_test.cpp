@@ -7,6 +7,7 @@
 #include "engine/physics/scene/physics_components.h"
 #include "engine/physics/scene/physics_system.h"
 #include "engine/render/scene/render_components.h"
+#include "engine/types/engine_types.h"
 #include "game/control/zemin_blok.h"
 #include "game/control/zemin_yonetimi.h"
 #include "game/game_types.h"
@@ -17,8 +18,7 @@ namespace {
 const engine::TypeRegistry& types() {
   static const engine::TypeRegistry t = [] {
     engine::TypeRegistry r;
-    engine::render::registerRenderTypes(r);
-    engine::physics::registerPhysicsTypes(r);
+    engine::registerEngineTypes(r);
     registerGameTypes(r);
     return r;
   }();

@@ -8,6 +8,7 @@
 #include "engine/audio/scene/audio_source_component.h"
 #include "engine/physics/scene/physics_components.h"
 #include "engine/scene/resources.h"
+#include "engine/types/engine_types.h"
 #include "game/world/buz_kup.h"
 #include "game/world/kup.h"
 #include "game/world/olum.h"
@@ -22,10 +23,7 @@ namespace fs = std::filesystem;
 const engine::TypeRegistry& fullTypes() {
   static const engine::TypeRegistry types = [] {
     engine::TypeRegistry t;
-    engine::render::registerRenderTypes(t);
-    engine::physics::registerPhysicsTypes(t);
-    engine::anim::registerAnimTypes(t);
-    engine::registerAudioTypes(t);
+    engine::registerEngineTypes(t);
     registerGameTypes(t);
     return t;
   }();

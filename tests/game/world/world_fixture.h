@@ -15,6 +15,7 @@
 #include "engine/harness/trace.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/store/store.h"
+#include "engine/types/engine_types.h"
 #include "game/game_types.h"
 
 namespace game::test {
@@ -22,7 +23,7 @@ namespace game::test {
 inline const engine::TypeRegistry& worldTypes() {
   static const engine::TypeRegistry types = [] {
     engine::TypeRegistry t;
-    engine::render::registerRenderTypes(t);
+    engine::registerEngineTypes(t);
     registerGameTypes(t);
     return t;
   }();

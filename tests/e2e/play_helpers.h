@@ -1,0 +1,98 @@
+#pragma once
+
+// Headless play of the game scene, and reading what happened from the trace.
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "run_helpers.h"
+
+namespace e2e {
+
+// The game scene opens about 2.5 s into a run, after the loader's wait.
+inline std::vector<nlohmann::json> play(const RunFolder& f, const std::string& script, double seconds,
+                                        std::vector<std::string> extra = {}) {
+  const auto s = f.write("s.txt", script);
+  std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds), "--seed", "3", "--data-dir", f.data().string(),
+                                "--script", s.string(), "--trace", f.path("t.jsonl").string(), "--clock", "2026-12-23T10:00:00"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const auto o = run(KORVALEN_GAME, args, f.path("out.txt"));
+  EXPECT_EQ(o.exitCode, 0) << o.output;
+  return readTrace(f.path("t.jsonl"));
+}
+
+// The chef's transitions, knife actions and ends of the level, in order.
+inline std::vector<std::string> story(const std::vector<nlohmann::json>& events) {
+  std::vector<std::string> out;
+  for (const auto& e : events) {
+    if (e["event"] == "state") out.push_back("state:" + e["to"].get<std::string>());
+    if (e["event"] == "knife") out.push_back("knife:" + e["action"].get<std::string>());
+    if (e["event"] == "death" || e["event"] == "finish" || e["event"] == "capture") out.push_back(e["event"].get<std::string>());
+  }
+  return out;
+}
+
+// The time of the first such event (with that action, when given), or -1.
+inline double timeOf(const std::vector<nlohmann::json>& events, const std::string& event, const std::string& action = "") {
+  for (const auto& e : events) {
+    if (e["event"] == event && (action.empty() || e.value("action", "") == action)) return e["t"].get<double>();
+  }
+  return -1;
+}
+
+inline int count(const std::vector<nlohmann::json>& events, const std::string& event) {
+  int n = 0;
+  for (const auto& e : events) n += e["event"] == event;
+  return n;
+}
+
+// How often an interface object was shown.
+inline int shown(const std::vector<nlohmann::json>& events, const std::string& name) {
+  int n = 0;
+  for (const auto& e : events) n += e["event"] == "ui" && e["name"] == name && e["visible"] == true;
+  return n;
+}
+
+// The value of the last write of a store key, or null.
+inline nlohmann::json lastStored(const std::vector<nlohmann::json>& events, const std::string& key) {
+  nlohmann::json value;
+  for (const auto& e : events) {
+    if (e["event"] == "store" && e["key"] == key) value = e["value"];
+  }
+  return value;
+}
+
+inline void setPref(const RunFolder& f, const std::string& key, int value) {
+  const auto o = run(KORVALEN_TOOLS, {"prefs", "--data-dir", f.data().string(), "set", key, "int", std::to_string(value)}, f.path("tool.txt"));
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+}
+
+inline void setLevel(const RunFolder& f, int level) { setPref(f, "BölümNo", level); }
+
+// A copy of the shipped content in the run folder, for tests that bring a course of their own.
+inline fs::path copyContent(const RunFolder& f) {
+  fs::copy(fs::path(__FILE__).parent_path() / "../../content", f.path("content"), fs::copy_options::recursive);
+  return f.path("content");
+}
+
+// One placed object of a level file.
+struct Placed {
+  std::string templateName;
+  double x = 0, y = 0;
+  std::string parent = "Platformlar";
+};
+
+// Writes level `number` of the copied content from placed objects.
+inline void writeLevel(const RunFolder& f, int number, const std::vector<Placed>& objects) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><BolumXML><BolumNesneleri>";
+  for (const auto& o : objects) {
+    xml += fmt::format(R"(<BolumNesnesi Isim="{}"><Ebeveyn>{}</Ebeveyn><PozX>{}</PozX><PozY>{}</PozY><PozZ>0</PozZ>)"
+                       R"(<RotX>0</RotX><RotY>0</RotY><RotZ>0</RotZ><SkalaX>1</SkalaX><SkalaY>1</SkalaY><SkalaZ>1</SkalaZ></BolumNesnesi>)",
+                       o.templateName, o.parent, o.x, o.y);
+  }
+  f.write("content/Resources/BolumlerXML/Bolum" + std::to_string(number) + ".xml", xml + "</BolumNesneleri></BolumXML>");
+}
+
+}  // namespace e2e
