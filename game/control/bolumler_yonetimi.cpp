@@ -26,6 +26,7 @@
 #include "game/ui/ui_yonetimi.h"
 #include "game/world/boss_canavar.h"
 #include "game/world/dogan_nesne.h"
+#include "game/world/zombi.h"
 #include "platform/attribution.h"
 
 namespace game {
@@ -428,6 +429,7 @@ void BolumlerYonetimi::OyuncuDegisti() {
   if (kamera) kamera->hedef = oyuncu.get();
   ekranadokunmaYonetimi = world().findObjectOfType<EkranaDokunma>();
   if (ekranadokunmaYonetimi) ekranadokunmaYonetimi->OyuncuDegisti();
+  for (Zombi* z : zombiler) z->OyuncuDegisti();
 }
 
 // ---------------------------------------------------------------------------------------------

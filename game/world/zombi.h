@@ -43,12 +43,15 @@ class Zombi : public engine::Component {
   engine::Ref<engine::anim::Animator> zombiAnimator;
   engine::Ref<BolumlerYonetimi> bolumlerYonetimi;
   engine::Ref<Oyuncu> sef;
-  float sure = 0, sessure = 2;
-  float ksure = 0, ksessure = 2;
+  double sure = 0;  // game time of the last zombie sound
+  float sessure = 2;
+  double ksure = 0;  // game time of the last scream asked for a female chef
+  float ksessure = 2;
 
   void awake() override;
   void update() override;
   void onCollisionEnter(const engine::Collision& c) override;
+  void onDestroy() override;
 
   void OyuncuDegisti();
   void ZombiMinumumBuyuklugundeGelsin();
@@ -61,6 +64,14 @@ class Zombi : public engine::Component {
   static float hizCarpani(float fark);
 
   static void kaydet(engine::TypeRegistry& types);
+
+ private:
+  void uyan();
+  void yakindanSaldir(double simdi);
+  bool olumeHazirlan();  // false when it had died already
+
+  std::vector<int> atakIdleri;  // the attack triggers, looked up once at wake-up
+  bool olu_ = false;            // died once; a second death changes nothing
 };
 
 }  // namespace game
