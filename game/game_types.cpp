@@ -35,6 +35,7 @@
 #include "game/world/yuva_isaretleri.h"
 #include "game/world/zombi.h"
 #include "game/world/bitis_puan.h"
+#include "game/ui/firlatma_skalasi.h"
 
 namespace game {
 
@@ -79,6 +80,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
   ZombiEmoji::kaydet(types);
   Zombi::kaydet(types);
   BitisPuan::kaydet(types);
+  FirlatmaSkalasi::kaydet(types);
   EkstraPuan::kaydet(types);
   ReklamYonetimi::kaydet(types);
 }

@@ -141,6 +141,11 @@ void Oyuncu::TaklaKontrol() {
 
 void Oyuncu::AtlamaKontrol() {
   if (!aktifzemin) return;
+  // A pit's ball carries him up out of it: that is no fall.
+  if (topNesne && gameObject().parent() == topNesne.get()) {
+    zaman = 0;
+    return;
+  }
   const float simdi = static_cast<float>(time().time);
   if (durum == OyuncuDurumlari::Dusuyor && gameObject().position().y < aktifzemin->position().y) {
     if (zaman == 0) {
@@ -486,8 +491,11 @@ void Oyuncu::cukuraDus(engine::GameObject& nesne) {
   topNesne = c->nesne ? &c->nesne->gameObject() : nullptr;
   MenteseAyir();
   BicagiAyir();
-  // He rides the ball's animation.
-  if (topNesne) gameObject().setParent(topNesne.get(), true);
+  // He rides the ball's animation, carried rather than falling, until the throw lets him fly.
+  if (topNesne) {
+    gameObject().setParent(topNesne.get(), true);
+    if (rb) rb->setKinematic(true);
+  }
   c->HareketEt();
   if (auto* kutu = nesne.getComponent<BoxCollider>()) world().destroy(*kutu);
 }

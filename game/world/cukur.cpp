@@ -24,8 +24,7 @@ void Cukur::HareketEt() {
 }
 
 void Cukur::SkalaGoster() {
-  // The throw panel (FirlatmaPaneliniAc) is not on the interface controller yet.
-  traceLog(world(), "Cukur: FirlatmaPaneliniAc");
+  if (uiYonetimi) uiYonetimi->FirlatmaPaneliniAc();
 }
 
 }  // namespace game

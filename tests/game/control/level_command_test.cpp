@@ -43,9 +43,9 @@ TEST_F(LevelCommand, ChecksAShippedLevelFromItsOwnContentFolder) {
   const std::string file = content + "/Resources/BolumlerXML/Bolum1.xml";
   const ToolRun run = level({"check", file});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_THAT(run.out, HasSubstr("Bolum1.xml: 5 objects (level 1, Normal)"));
+  EXPECT_THAT(run.out, HasSubstr("Bolum1.xml: 10 objects (level 1, Normal)"));
   EXPECT_THAT(run.out, HasSubstr("templates: BaslangicPlatformu 1, BitisPlatformu 1, Platform3 2, Platform4 1"));
-  EXPECT_THAT(run.out, HasSubstr("parents: Platformlar 5"));
+  EXPECT_THAT(run.out, HasSubstr("parents: Platformlar 10"));
   EXPECT_THAT(run.out, HasSubstr("finish platform: BitisPlatformu, last"));
 }
 
