@@ -70,6 +70,7 @@ void BolumlerYonetimi::kaydet(engine::TypeRegistry& types) {
       .field("saplanmaPrefab", &BolumlerYonetimi::saplanmaPrefab)
       .field("bonusPrefab", &BolumlerYonetimi::bonusPrefab)
       .field("sandik", &BolumlerYonetimi::sandik)
+      .field("puanYaziKaymasi", &BolumlerYonetimi::puanYaziKaymasi)
       .field("oyuncuIlkPoz", &BolumlerYonetimi::oyuncuIlkPoz)
       .field("varsayilanSefPrefab", &BolumlerYonetimi::varsayilanSefPrefab)
       .field("varsayilanBicakPrefab", &BolumlerYonetimi::varsayilanBicakPrefab)

@@ -72,6 +72,9 @@ class BolumlerYonetimi : public engine::Component {
   engine::TemplateRef konfetiPrefab, ekstraPuanPrefab, satinAlmaKamerasiEkstraPuanPrefab, zombiEmojiPrefab,
       normalEmojiPrefab, kanPrefab, saplanmaPrefab, bonusPrefab;
   engine::Ref<engine::GameObject> sandik;
+  // Where a score pop-up appears from the thing that earned it: ahead of it and up, on the
+  // camera's side. Scenes set it to suit their camera's framing.
+  glm::vec3 puanYaziKaymasi{30, 10, -8};
   glm::vec3 oyuncuIlkPoz{0};
   // Until the shop chooses, the chef is made from this skin and given this knife.
   engine::TemplateRef varsayilanSefPrefab, varsayilanBicakPrefab;

@@ -69,7 +69,7 @@ void BolumlerYonetimi::Titres(int deger) { titres(world(), deger); }
 // Score, gold and display
 
 void BolumlerYonetimi::EkstraPuanVer(glm::vec3 poz, glm::quat rot, int deger, int yaziBuyukluk) {
-  PuanYaziGoster(poz + glm::vec3(30, 10, -8), rot, deger, yaziBuyukluk);
+  PuanYaziGoster(poz + puanYaziKaymasi, rot, deger, yaziBuyukluk);
   AltinEkle(deger);
 }
 

@@ -22,19 +22,32 @@ TEST(Play, GrowReleaseToppleAndFlipPassThroughTheStatesInOrder) {
   EXPECT_EQ(s, expected);
 }
 
-TEST(Play, AFlipLandingOnTheFloorCollapsesABlockAheadWithSoundAndVibration) {
-  RunFolder f;
-  const auto events = play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6);
-  const double landing = timeOf(events, "knife", "letgo");
-  ASSERT_GT(landing, 0);
-  int vibrations = 0, blockSounds = 0;
-  for (const auto& e : events) {
-    if (e["t"].get<double>() != landing) continue;
-    if (e["event"] == "vibrate" && e["ms"] == 100) ++vibrations;
-    if (e["event"] == "sound" && e["clip"] == "blok_kirilma") ++blockSounds;
+// A landed flip collapses one block ahead up to level 100 and two from level 101, with one block
+// sound and a vibration per block.
+TEST(Play, AFlipLandingCollapsesBlocksAheadWithSoundAndVibration) {
+  const struct {
+    int level;
+    int blocks;
+  } cases[] = {{100, 1}, {101, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    RunFolder f;
+    copyContent(f);
+    setLevel(f, c.level);
+    writeLevel(f, c.level, {{"BaslangicPlatformu", 0}, {"Platform4", 20}, {"BitisPlatformu", 60}});
+    const auto events =
+        play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6, {"--content", f.path("content").string()});
+    const double landing = timeOf(events, "knife", "letgo");
+    ASSERT_GT(landing, 0);
+    int vibrations = 0, blockSounds = 0;
+    for (const auto& e : events) {
+      if (e["t"].get<double>() != landing) continue;
+      if (e["event"] == "vibrate" && e["ms"] == 100) ++vibrations;
+      if (e["event"] == "sound" && e["clip"] == "blok_kirilma") ++blockSounds;
+    }
+    EXPECT_EQ(vibrations, c.blocks);
+    EXPECT_EQ(blockSounds, 1);
   }
-  EXPECT_EQ(vibrations, 1) << "one block up to level 100";
-  EXPECT_EQ(blockSounds, 1);
 }
 
 TEST(Play, AFingerHeldPastTwoSecondsBreaksTheKnifeAtTheDeadline) {

@@ -69,5 +69,21 @@ TEST(Zombie, OnceTheTutorialIsSeenAZombieChasesAndCatchesAChefWithoutAKnife) {
   EXPECT_EQ(shown(events, "kaybetmePaneli"), 1);
 }
 
+// The tutorial's flip runs at 0.3 of the speed, but the knife's deadline is on the clock: a finger
+// held 2 s after the tap breaks the knife before the slow flip has landed.
+TEST(Zombie, AFingerHeldThroughTheSlowFlipBreaksTheKnifeTwoSecondsAfterTheTap) {
+  RunFolder f;
+  copyContent(f);
+  writeLevel(f, 1, kBuzluParkur);
+  const auto events = play(f, std::string(kIkiBicak) + "9.0 touch down\n12.0 touch up\n", 13, {"--content", f.path("content").string()});
+  ASSERT_EQ(timeScales(events).at(1), 0.3);
+  double tap = -1;
+  for (const auto& e : events) {
+    if (e["event"] == "state" && e["to"] == "TaklaAtıyor") tap = e["t"].get<double>();
+  }
+  ASSERT_GT(tap, 9.0);
+  EXPECT_NEAR(timeOf(events, "knife", "break") - tap, 2.0, 0.05) << ::testing::PrintToString(story(events));
+}
+
 }  // namespace
 }  // namespace e2e
