@@ -106,7 +106,7 @@ void BolumlerYonetimi::BolumuYenidenOlustur(bool kaybetmekazanmadurumu) {
     durdur(e.what());
     return;
   }
-  if (bolumturu == BolumTurleri::Boss && canavar) canavar->CanavarShowBitti();
+  if (bolumturu == BolumTurleri::Boss && canavar) canavar->ShowBitti();
 }
 
 void BolumlerYonetimi::AltinEkle(int deger) {

@@ -185,7 +185,7 @@ void Oyuncu::EkranaDokunuldu() {
   dokunuluyor = true;
   BolumlerYonetimi& b = *bolumlerYonetimi;
   const bool normal = b.bolumturu == BolumTurleri::Normal;
-  if (!normal && b.bolumturu == BolumTurleri::Boss && b.canavar && !b.canavar->showbitti) b.canavar->CanavarShowBitti();
+  if (!normal && b.bolumturu == BolumTurleri::Boss && b.canavar && !b.canavar->showbitti) b.canavar->ShowBitti();
   if (normal && b.taklagosterimibasladi) {
     if (taklagosterimibasladi) return;
     if (!aktifBicak) {
@@ -569,8 +569,9 @@ void Oyuncu::BicakZombiyeCarpti(const engine::Collision& c) {
 }
 
 void Oyuncu::BicakCanavaraCarpti(const engine::Collision& c) {
-  // The boss's hits come with the boss.
-  (void)c;
+  if (!c.other) return;
+  auto* canavar = c.other->getComponentInParent<BossCanavar>();
+  if (canavar && keskinBicakTaklada()) canavar->CanavarBicakIleOlsun();
 }
 
 void Oyuncu::OyuncuOyunuTamamladi(int puan) {
@@ -641,7 +642,11 @@ void Oyuncu::KaldiginYerdenDevamEt() {
   const ZeminBlok* blok = aktifzemin ? aktifzemin->getComponentInParent<ZeminBlok>() : nullptr;
   const glm::vec3 p = bolumlerYonetimi->DogulacakPoz(blok ? blok->id : -1);
   const float k = bolumlerYonetimi->DogulacakZeminKalinligi();
-  if (bolumlerYonetimi->bolumturu == BolumTurleri::Normal) ZombileriGeriCek();
+  if (bolumlerYonetimi->bolumturu == BolumTurleri::Normal) {
+    ZombileriGeriCek();
+  } else if (bolumlerYonetimi->bolumturu == BolumTurleri::Boss && bolumlerYonetimi->canavar) {
+    bolumlerYonetimi->canavar->CanavarDevam();
+  }
   gameObject().setPosition({p.x + oyuncuyarisiX, p.y + k, baslangicpoz.z});
   if (rb) rb->teleport();
   bolumlerYonetimi->KameraDuzelt();

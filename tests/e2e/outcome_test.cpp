@@ -34,27 +34,6 @@ std::vector<Placed> ucurum(std::vector<Placed> extra = {}) {
   return course;
 }
 
-int clipCount(const std::vector<nlohmann::json>& events, const std::string& prefix) {
-  int n = 0;
-  for (const auto& e : events) n += e["event"] == "sound" && e["clip"].get<std::string>().starts_with(prefix);
-  return n;
-}
-
-double timeShown(const std::vector<nlohmann::json>& events, const std::string& name) {
-  for (const auto& e : events) {
-    if (e["event"] == "ui" && e["name"] == name && e["visible"] == true) return e["t"].get<double>();
-  }
-  return -1;
-}
-
-std::vector<nlohmann::json> after(const std::vector<nlohmann::json>& events, double t) {
-  std::vector<nlohmann::json> out;
-  for (const auto& e : events) {
-    if (e["t"].get<double>() > t) out.push_back(e);
-  }
-  return out;
-}
-
 TEST(Outcome, ABoxGroupCutToItsLastCubeGivesOneEmojiTenGoldAndOneCutSound) {
   RunFolder f;
   copyContent(f);

@@ -55,6 +55,30 @@ inline int shown(const std::vector<nlohmann::json>& events, const std::string& n
   return n;
 }
 
+// How many clips whose name starts so began (a sound with several takes names each take).
+inline int clipCount(const std::vector<nlohmann::json>& events, const std::string& prefix) {
+  int n = 0;
+  for (const auto& e : events) n += e["event"] == "sound" && e["clip"].get<std::string>().starts_with(prefix);
+  return n;
+}
+
+// When an interface object was first shown, or -1.
+inline double timeShown(const std::vector<nlohmann::json>& events, const std::string& name) {
+  for (const auto& e : events) {
+    if (e["event"] == "ui" && e["name"] == name && e["visible"] == true) return e["t"].get<double>();
+  }
+  return -1;
+}
+
+// The events after time t.
+inline std::vector<nlohmann::json> after(const std::vector<nlohmann::json>& events, double t) {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : events) {
+    if (e["t"].get<double>() > t) out.push_back(e);
+  }
+  return out;
+}
+
 // The value of the last write of a store key, or null.
 inline nlohmann::json lastStored(const std::vector<nlohmann::json>& events, const std::string& key) {
   nlohmann::json value;

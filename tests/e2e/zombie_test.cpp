@@ -24,12 +24,6 @@ std::vector<double> timeScales(const std::vector<nlohmann::json>& events) {
   return out;
 }
 
-int clipCount(const std::vector<nlohmann::json>& events, const std::string& prefix) {
-  int n = 0;
-  for (const auto& e : events) n += e["event"] == "sound" && e["clip"].get<std::string>().starts_with(prefix);
-  return n;
-}
-
 TEST(Zombie, TheFirstZombieFreezesTheGameUntilATapFlipsItDeadInSlowMotion) {
   RunFolder f;
   copyContent(f);

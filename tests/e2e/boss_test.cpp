@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "play_helpers.h"
+
+// Level 4, the shipped boss arena: the monster stands 43 behind the chef and has one life. The
+// game scene opens at about 2.5 s with the monster's show.
+
+namespace e2e {
+namespace {
+
+// A knife at 3.5 (the touch that ends the show), let go at 3.95, and a flip 0.3 s later: the chef
+// is still spinning when the monster reaches him.
+constexpr const char* kTaklaIleOldur = "3.5 touch down\n3.95 touch up\n4.25 touch down\n4.35 touch up\n";
+// The same knife without the flip: the chef lands and the monster catches him.
+constexpr const char* kTaklasiz = "3.5 touch down\n3.95 touch up\n";
+
+std::vector<double> timeScales(const std::vector<nlohmann::json>& events) {
+  std::vector<double> out;
+  for (const auto& e : events) {
+    if (e["event"] == "timescale") out.push_back(e["value"].get<double>());
+  }
+  return out;
+}
+
+double logTime(const std::vector<nlohmann::json>& events, const std::string& start) {
+  for (const auto& e : events) {
+    if (e["event"] == "log" && e["text"].get<std::string>().starts_with(start)) return e["t"].get<double>();
+  }
+  return -1;
+}
+
+TEST(Boss, AFlipThatCutsTheMonsterKillsItInSlowMotionAndWinsTheLevel) {
+  RunFolder f;
+  setLevel(f, 4);
+  const auto events = play(f, kTaklaIleOldur, 11);
+  ASSERT_EQ(count(events, "level"), 1);
+  EXPECT_EQ(clipCount(events, "canavar_kukreme"), 1) << "the show opens with its roar";
+  EXPECT_NEAR(logTime(events, "BossCanavar: the show is over"), 3.5, 0.05) << "the first touch ends the show";
+  const double vurus = logTime(events, "BossCanavar: hit, 0 lives left");
+  ASSERT_GT(vurus, 0) << ::testing::PrintToString(story(events));
+  EXPECT_EQ(timeScales(events), (std::vector<double>{0.3, 1}));
+  // One second of game time at 0.3 of the speed.
+  EXPECT_NEAR(timeOf(events, "finish") - vurus, 1 / 0.3, 0.05);
+  EXPECT_EQ(clipCount(events, "canavar_olum"), 1);
+  EXPECT_EQ(count(events, "finish"), 1);
+  EXPECT_EQ(count(events, "capture"), 0);
+  EXPECT_EQ(lastStored(events, "Altın"), 500);
+  EXPECT_EQ(lastStored(events, "BölümNo"), 5);
+  EXPECT_EQ(shown(events, "kazanmaPaneli"), 1);
+}
+
+// Left alone the show ends on its own time; the monster walks up, smashes the floor ahead with its
+// blows and catches the chef. A replay skips the show and it comes for him again.
+TEST(Boss, WithoutAFlipTheMonsterSmashesTheFloorAndCatchesTheChefAgainAfterAReplay) {
+  RunFolder f;
+  setLevel(f, 4);
+  const auto events = play(f, "9 press KaybetmeYenidenOyna\n", 15);
+  EXPECT_NEAR(logTime(events, "BossCanavar: the show is over") - logTime(events, "BossCanavar: the show begins"), 3, 0.05);
+  ASSERT_EQ(count(events, "capture"), 2) << ::testing::PrintToString(story(events));
+  const double yakalama = timeOf(events, "capture");
+  int ezmeler = 0, kirilmalar = 0;
+  for (const auto& e : events) {
+    if (e["event"] != "sound" || e["t"].get<double>() > yakalama) continue;
+    ezmeler += e["clip"] == "canavar_atak";
+    kirilmalar += e["clip"].get<std::string>().starts_with("blok_kirilma");
+  }
+  EXPECT_GE(ezmeler, 1);
+  EXPECT_EQ(kirilmalar, ezmeler) << "every blow breaks a block ahead";
+  EXPECT_EQ(shown(events, "kaybetmePaneli"), 2);
+  EXPECT_EQ(clipCount(events, "canavar_kukreme"), 1) << "no second show on the replay";
+  EXPECT_EQ(count(events, "finish"), 0);
+}
+
+// Caught, the player watches a video to go on: the monster restarts 30 further back, and a flip
+// still kills it.
+TEST(Boss, AfterAContinueTheMonsterComesBackAndCanStillBeKilled) {
+  RunFolder f;
+  setLevel(f, 4);
+  const auto events = play(f,
+                           std::string("3 ad rewarded ready\n") + kTaklasiz +
+                               "7.5 press ReklamIzleDevamEt\n8 ad rewarded complete\n"
+                               "8.5 touch down\n8.8 touch up\n9.0 touch down\n9.1 touch up\n",
+                           15);
+  ASSERT_EQ(count(events, "capture"), 1) << ::testing::PrintToString(story(events));
+  ASSERT_EQ(count(events, "finish"), 1) << ::testing::PrintToString(story(events));
+  EXPECT_GT(timeOf(events, "finish"), 9.0);
+  EXPECT_EQ(lastStored(events, "Altın"), 500);
+}
+
+}  // namespace
+}  // namespace e2e
