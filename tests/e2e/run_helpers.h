@@ -59,8 +59,13 @@ inline std::string quote(const std::string& s) {
 
 inline Outcome run(const std::string& program, const std::vector<std::string>& args, const fs::path& outputFile) {
   std::string command = quote(program);
-  for (const auto& a : args) command += " " + quote(a);
-  command += " >" + quote(outputFile.string()) + " 2>&1";
+  for (const auto& a : args) {
+    command += ' ';
+    command += quote(a);
+  }
+  command += " >";
+  command += quote(outputFile.string());
+  command += " 2>&1";
   const int status = std::system(command.c_str());
   Outcome o;
   o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
