@@ -1,12 +1,7 @@
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "engine/anim/animation_library.h"
-#include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/scene/physics_components.h"
-#include "engine/scene/resources.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
 #include "game/control/zemin_blok.h"
@@ -14,43 +9,18 @@
 #include "game/player/oyuncu.h"
 #include "game/ui/ui_yonetimi.h"
 #include "game/world/boss_canavar.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world/shipped_world.h"
 
 namespace game::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The shipped monster over a bare world with animation, no physics: a boss level's controller, a
-// life bar and a chef whose own hooks stay off, so that only the monster acts.
-class CanavarDunyasi : public WorldFixture {
+// The shipped monster on a boss level, with a life bar and a camera.
+class CanavarDunyasi : public ShippedWorld {
  protected:
   CanavarDunyasi() {
-    const fs::path content = fs::path(KORVALEN_SOURCE_DIR) / "content";
-    // A trace of our own, read while it is still being written (lines are flushed as written).
-    izYolu = fs::temp_directory_path() / ("korvalen-canavar-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-    trace = std::get<engine::harness::Trace>(engine::harness::Trace::open(izYolu));
-    world = std::make_unique<engine::World>(worldTypes(), 5);
-    world->provide<engine::Store>(store.get());
-    world->provide<engine::harness::Trace>(&trace);
-    animations.loadFolder(content / "animations");
-    world->provide(&animations);
-    animation = std::make_unique<engine::anim::AnimationSystem>(*world);
-    resources = std::make_unique<engine::Resources>(worldTypes(), content);
-    std::ifstream in(content / "prefabs" / "world" / "Canavar1.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    resources->addTemplate("world/Canavar1", nlohmann::json::parse(text.str(), nullptr, true, true));
-    world->provide<engine::Resources>(resources.get());
-
-    engine::GameObject& y = world->createObject("BolumlerYonetimi");
-    yonetim = &y.addComponent<BolumlerYonetimi>();
-    yonetim->setEnabled(false);
     yonetim->bolumturu = BolumTurleri::Boss;
-    yonetim->eklenecekler = &world->createObject("Eklenecekler");
-    world->initialise(y);
-    world->initialise(*yonetim->eklenecekler);
     engine::GameObject& u = world->createObject("UIYonetimi");
     yonetim->uiYonetimi = &u.addComponent<UIYonetimi>();
     yonetim->uiYonetimi->setEnabled(false);
@@ -58,32 +28,10 @@ class CanavarDunyasi : public WorldFixture {
     engine::GameObject& k = world->createObject("Kamera");
     yonetim->kamera = &k.addComponent<KameraTakip>();
     world->initialise(k);
-
-    engine::GameObject& s = world->createObject("Şef");
-    sef = &s.addComponent<Oyuncu>();
-    sef->setEnabled(false);
-    world->initialise(s);
     sef->bolumlerYonetimi = yonetim;
 
     canavar = yeniCanavar();
     canavar->canAdedi = 2;
-  }
-  ~CanavarDunyasi() override {
-    world->clear();
-    animation.reset();
-    trace.close();
-    std::error_code yoksay;
-    fs::remove(izYolu, yoksay);
-  }
-
-  std::vector<nlohmann::json> izler(std::string_view olay) const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(izYolu);
-    for (std::string satir; std::getline(in, satir);) {
-      auto e = nlohmann::json::parse(satir);
-      if (e["event"] == olay) out.push_back(std::move(e));
-    }
-    return out;
   }
 
   BossCanavar* yeniCanavar() {
@@ -101,20 +49,9 @@ class CanavarDunyasi : public WorldFixture {
       frames(1);
     }
   }
-  size_t sesSayisi(std::string_view onEk) {
-    size_t n = 0;
-    for (const auto& e : izler("sound")) n += e["clip"].get<std::string>().starts_with(onEk) ? 1 : 0;
-    return n;
-  }
   const std::string& durum() const { return canavar->animator->currentState(); }
 
-  engine::anim::AnimationLibrary animations;
-  std::unique_ptr<engine::anim::AnimationSystem> animation;
-  std::unique_ptr<engine::Resources> resources;
-  BolumlerYonetimi* yonetim = nullptr;
-  Oyuncu* sef = nullptr;
   BossCanavar* canavar = nullptr;
-  fs::path izYolu;
 };
 
 TEST(CanavarHizi, PaceFollowsTheChefsLeadDownToTwenty) {
@@ -215,12 +152,12 @@ TEST_F(CanavarDunyasi, EveryHitCostsALifeAndTheLastWinsTheLevelInSlowMotion) {
     EXPECT_TRUE(canavar->rb->isKinematic);
     EXPECT_FALSE(yonetim->kamera->takip);
     EXPECT_FLOAT_EQ(world->time().timeScale, 0.3f);
-    const size_t bitisler = izler("finish").size();
+    const size_t bitisler = events("finish").size();
     frames(190);  // 0.95 s of game time
-    EXPECT_EQ(izler("finish").size(), bitisler);
+    EXPECT_EQ(events("finish").size(), bitisler);
     EXPECT_EQ(durum(), "Ol");
     frames(20);
-    EXPECT_EQ(izler("finish").size(), bitisler + 1);
+    EXPECT_EQ(events("finish").size(), bitisler + 1);
     EXPECT_FLOAT_EQ(world->time().timeScale, 1);
     EXPECT_EQ(yonetim->kazanilanAltin, 500);
   }
@@ -231,10 +168,10 @@ TEST_F(CanavarDunyasi, AChefWhoLostWhileItDiedIsNotGivenTheWin) {
   canavar->ShowBitti();
   canavar->CanavarBicakIleOlsun();
   canavar->onCollisionEnter(engine::Collision{&sef->gameObject()});
-  EXPECT_TRUE(izler("capture").empty()) << "a falling corpse catches nobody";
+  EXPECT_TRUE(events("capture").empty()) << "a falling corpse catches nobody";
   yonetim->OyuncuOldu(false);  // he fell into a hole meanwhile
   frames(4 * 60);
-  EXPECT_TRUE(izler("finish").empty());
+  EXPECT_TRUE(events("finish").empty());
   EXPECT_FLOAT_EQ(world->time().timeScale, 1);
 }
 
@@ -244,7 +181,7 @@ TEST_F(CanavarDunyasi, TouchingCatchesTheChefAndAContinueSendsIt30Back) {
   sef->aktifBicak = &world->createObject("Bicak");
   sef->durum = OyuncuDurumlari::TaklaAtiyor;
   canavar->onCollisionEnter(engine::Collision{&sef->gameObject()});
-  EXPECT_EQ(izler("capture").size(), 1u);
+  EXPECT_EQ(events("capture").size(), 1u);
   EXPECT_TRUE(yonetim->oyunBitti);
   EXPECT_FALSE(canavar->yuru);
   EXPECT_TRUE(canavar->rb->isKinematic);
@@ -269,7 +206,7 @@ TEST_F(CanavarDunyasi, ItRemembersTheLastFloorBlockItTouched) {
   world->initialise(blok);
   canavar->onCollisionEnter(engine::Collision{&parca});
   EXPECT_EQ(canavar->id, 7);
-  EXPECT_TRUE(izler("capture").empty());
+  EXPECT_TRUE(events("capture").empty());
 }
 
 // Only a flip with a sharp knife hurts it, and once per flip.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,7 +34,7 @@ inline const engine::TypeRegistry& worldTypes() {
 // A bare world with a store in a fresh folder; objects are built by code, frames are 1/60 s.
 class WorldFixture : public ::testing::Test {
  protected:
-  WorldFixture() {
+  explicit WorldFixture(std::uint64_t seed = 11) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "korvalen-world-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name();
     for (char& ch : name) {
@@ -44,7 +45,7 @@ class WorldFixture : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     store = std::make_unique<engine::Store>(folder_);
     trace = std::get<engine::harness::Trace>(engine::harness::Trace::open(folder_ / "trace.jsonl"));
-    world = std::make_unique<engine::World>(worldTypes(), 11);
+    world = std::make_unique<engine::World>(worldTypes(), seed);
     world->provide<engine::Store>(store.get());
     world->provide<engine::harness::Trace>(&trace);
   }
@@ -59,9 +60,8 @@ class WorldFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) world->frame(1.0 / 60);
   }
 
-  // The trace's events of one kind so far.
-  std::vector<nlohmann::json> events(std::string_view kind) {
-    trace.close();
+  // The trace's events of one kind so far (every line is flushed as it is written).
+  std::vector<nlohmann::json> events(std::string_view kind) const {
     std::vector<nlohmann::json> out;
     std::ifstream in(folder_ / "trace.jsonl");
     for (std::string line; std::getline(in, line);) {

@@ -1,13 +1,8 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "engine/anim/animation_library.h"
-#include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/scene/physics_components.h"
-#include "engine/scene/resources.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
 #include "game/player/oyuncu.h"
@@ -16,59 +11,20 @@
 #include "game/world/emoji.h"
 #include "game/world/kup.h"
 #include "game/world/zombi.h"
-#include "tests/game/world/world_fixture.h"
+#include "tests/game/world/shipped_world.h"
 
 namespace game::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The shipped ice blocks and zombies over a bare world with animation, no physics: a level
-// controller and a chef whose own hooks stay off, so that only the zombie acts.
-class ZombiDunyasi : public WorldFixture {
+// The shipped ice blocks and zombies, with the effects a kill spawns.
+class ZombiDunyasi : public ShippedWorld {
  protected:
   ZombiDunyasi() {
-    const fs::path content = fs::path(KORVALEN_SOURCE_DIR) / "content";
-    // A trace of our own, read while it is still being written (lines are flushed as written).
-    izYolu = fs::temp_directory_path() / ("korvalen-zombi-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-    trace = std::get<engine::harness::Trace>(engine::harness::Trace::open(izYolu));
-    world = std::make_unique<engine::World>(worldTypes(), 5);
-    world->provide<engine::Store>(store.get());
-    world->provide<engine::harness::Trace>(&trace);
-    animations.loadFolder(content / "animations");
-    world->provide(&animations);
-    animation = std::make_unique<engine::anim::AnimationSystem>(*world);
-    resources = std::make_unique<engine::Resources>(worldTypes(), content);
-    for (const auto& e : fs::directory_iterator(content / "prefabs" / "world")) {
-      std::ifstream in(e.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      resources->addTemplate("world/" + e.path().stem().string(), nlohmann::json::parse(text.str(), nullptr, true, true));
-    }
-    world->provide<engine::Resources>(resources.get());
-
-    engine::GameObject& y = world->createObject("BolumlerYonetimi");
-    yonetim = &y.addComponent<BolumlerYonetimi>();
-    yonetim->setEnabled(false);
-    yonetim->eklenecekler = &world->createObject("Eklenecekler");
     yonetim->ekstraPuanPrefab = {resources->findTemplate("world/EkstraPuan")};
     yonetim->zombiEmojiPrefab = {resources->findTemplate("world/ZombiEmoji")};
     yonetim->kanPrefab = {resources->findTemplate("world/Kan")};
-    world->initialise(y);
-    world->initialise(*yonetim->eklenecekler);
-
-    engine::GameObject& s = world->createObject("Şef");
-    sef = &s.addComponent<Oyuncu>();
-    sef->setEnabled(false);
-    world->initialise(s);
-  }
-  ~ZombiDunyasi() override {
-    world->clear();
-    animation.reset();
-    trace.close();
-    std::error_code yoksay;
-    fs::remove(izYolu, yoksay);
   }
 
   BuzKup& blok(const std::string& sablon = "world/BuzKup", glm::vec3 yer = {0, 0, 0}) {
@@ -87,29 +43,12 @@ class ZombiDunyasi : public WorldFixture {
     frames(1);
     return z;
   }
-  size_t izSayisi(std::string_view olay, std::string_view klip = {}) const {
-    size_t n = 0;
-    std::ifstream in(izYolu);
-    for (std::string satir; std::getline(in, satir);) {
-      const auto e = nlohmann::json::parse(satir);
-      n += e["event"] == olay && (klip.empty() || e["clip"] == klip) ? 1 : 0;
-    }
-    return n;
-  }
-  size_t sesSayisi(std::string_view klip) const { return izSayisi("sound", klip); }
   template <class T>
   size_t eklenen() const {
     size_t n = 0;
     for (engine::GameObject* o : yonetim->eklenecekler->children()) n += o->getComponent<T>() ? 1 : 0;
     return n;
   }
-
-  engine::anim::AnimationLibrary animations;
-  std::unique_ptr<engine::anim::AnimationSystem> animation;
-  std::unique_ptr<engine::Resources> resources;
-  BolumlerYonetimi* yonetim = nullptr;
-  Oyuncu* sef = nullptr;
-  fs::path izYolu;
 };
 
 TEST(ZombiHizi, PaceFollowsTheChefsLead) {
@@ -272,7 +211,7 @@ TEST_F(ZombiDunyasi, OnlyALiveZombieCatchesAChefWithoutAKnife) {
     z.onCollisionEnter(engine::Collision{&sef->gameObject()});
     EXPECT_EQ(yonetim->oyunBitti, d.yakalar);
   }
-  EXPECT_EQ(izSayisi("capture"), 1u);
+  EXPECT_EQ(events("capture").size(), 1u);
 }
 
 TEST_F(ZombiDunyasi, AKnifeKillGivesPopUpGoldEmojiAndBloodOnce) {
