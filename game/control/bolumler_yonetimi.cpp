@@ -79,8 +79,6 @@ void BolumlerYonetimi::kaydet(engine::TypeRegistry& types) {
       .method<&BolumlerYonetimi::KaybetmePaneliniAc>("KaybetmePaneliniAc")
       .method<&BolumlerYonetimi::KazanmaPaneliniAc>("KazanmaPaneliniAc")
       .method<&BolumlerYonetimi::KaldiginYerdenDevamEt>("KaldiginYerdenDevamEt")
-      .method<&BolumlerYonetimi::KaybettiktenSonraYenidenOyna>("KaybettiktenSonraYenidenOyna")
-      .method<&BolumlerYonetimi::KazandiktanSonraYenidenOyna>("KazandiktanSonraYenidenOyna")
       .method<&BolumlerYonetimi::IstegeBagliReklamIzledi>("IstegeBagliReklamIzledi")
       .method<&BolumlerYonetimi::TaklayiAtmayiGoster>("TaklayiAtmayiGoster")
       .method<&BolumlerYonetimi::BuzKirilmaSesCal>("BuzKirilmaSesCal")

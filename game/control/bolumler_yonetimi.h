@@ -151,9 +151,6 @@ class BolumlerYonetimi : public engine::Component {
   void YavasHareket();
   void TaklaGosterimiBitti();
   void IstegeBagliReklamIzledi();
-  // The interface's replay buttons, bound by operation name.
-  void KaybettiktenSonraYenidenOyna() { YenidenOyna(false); }
-  void KazandiktanSonraYenidenOyna() { YenidenOyna(true); }
 
   // Sound and vibration relays.
   void TaklaSesCal();
