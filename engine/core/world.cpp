@@ -215,7 +215,8 @@ void World::runCalls() {
     for (size_t i = 0; i < n; ++i) {
       const Call& c = calls_[i];
       if (!c.target || c.due > time_.time + kTimeEpsilon) continue;
-      if (best == n || c.due < calls_[best].due || (c.due == calls_[best].due && c.order < calls_[best].order)) best = i;
+      if (best == n || c.due < calls_[best].due || (c.due == calls_[best].due && c.order < calls_[best].order))
+        best = i;
     }
     if (best == n) break;
     Call& call = calls_[best];
@@ -238,19 +239,21 @@ void World::startRoutine(Component& c, Routine routine) {
   auto& promise = routine.handle().promise();
   promise.gameClock = &time_.time;
   promise.unscaledClock = &time_.unscaledTime;
+  const Routine::Handle handle = routine.handle();
   routines_.push_back({Ref<Component>(&c), std::move(routine), time_.frameCount});
-  resume(routines_.back());
+  resume(handle, Ref<Component>(&c));
 }
 
-void World::resume(RunningRoutine& r) {
-  Routine::Handle h = r.routine.handle();
+// Takes the handle and owner by value: a routine that starts routines grows the list it lives in,
+// so no reference into that list survives the resume.
+void World::resume(Routine::Handle h, Ref<Component> owner) {
   h.resume();
   auto& p = h.promise();
   if (p.error) {
     try {
       std::rethrow_exception(p.error);
     } catch (const std::exception& e) {
-      spdlog::error("a routine of {} failed: {}", r.owner ? nameOf(*r.owner) : "a removed component", e.what());
+      spdlog::error("a routine of {} failed: {}", owner ? nameOf(*owner) : "a removed component", e.what());
     }
     p.error = nullptr;
   }
@@ -272,7 +275,7 @@ void World::resumeRoutines(WaitKind kind) {
     }
     if (!due) continue;
     r.startFrame = time_.frameCount;
-    resume(routines_[i]);
+    resume(r.routine.handle(), r.owner);
   }
   std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner || r.owner->removing_ || r.routine.done(); });
 }

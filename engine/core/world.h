@@ -139,7 +139,7 @@ class World {
   void runList(std::vector<Component*>& list, void (Component::*hook)());
   void runCalls();
   void resumeRoutines(WaitKind kind);
-  void resume(RunningRoutine& r);
+  void resume(Routine::Handle routine, Ref<Component> owner);
   void flushRemovals();
   void markForRemoval(GameObject& object);
   void releaseObject(GameObject& object);

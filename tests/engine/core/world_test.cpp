@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ class Recorder : public Component {
     note(tag + ".routine-begin");
     co_await WaitSeconds{seconds};
     note(tag + ".routine-end@" + std::to_string(time().frameCount));
+  }
+  // Starts routines, growing the world's list of them, then fails.
+  Routine SpawnThenFail(bool waitFirst) {
+    if (waitFirst) co_await NextFrame{};
+    for (int i = 0; i < 32; ++i) startRoutine(Wait(0.05f));
+    throw std::runtime_error("boom");
   }
   Routine Steps() {
     co_await NextPhysicsStep{};
@@ -86,8 +93,8 @@ TEST_P(PhysicsSteps, AsManyAsAccumulatedTimeAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsSteps,
-                         ::testing::Values(StepCase{0.02, 10, 10}, StepCase{1.0 / 60, 60, 50}, StepCase{1.0 / 30, 30, 50},
-                                           StepCase{0.1, 3, 15}, StepCase{0.01, 7, 3},
+                         ::testing::Values(StepCase{0.02, 10, 10}, StepCase{1.0 / 60, 60, 50},
+                                           StepCase{1.0 / 30, 30, 50}, StepCase{0.1, 3, 15}, StepCase{0.01, 7, 3},
                                            // A frame of a whole second is capped to a third of one.
                                            StepCase{1.0, 1, 16}));
 
@@ -130,6 +137,21 @@ TEST_F(WorldTest, RoutineWaitsForPhysicsStepAndFrame) {
   world.frame(0.01);
   EXPECT_NE(std::find(log.begin(), log.end(), "r.next-frame@3"), log.end());
 }
+
+// The failing routine's own entry moves when its children grow the list; under AddressSanitizer
+// a reference kept across the resume is a use after free.
+class FailingRoutines : public WorldTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailingRoutines, ARoutineThatStartsRoutinesAndThrowsLeavesTheOthersRunning) {
+  auto& r = world.spawn("o").addComponent<Recorder>();
+  r.startRoutine(r.SpawnThenFail(GetParam()));
+  for (int i = 0; i < 10; ++i) world.frame(0.02);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.routine-begin"), 32);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.starts_with("r.routine-end"); }), 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(When, FailingRoutines, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterAFrame" : "AtStart"; });
 
 TEST_F(WorldTest, RepeatingCallsAndCancel) {
   auto& r = world.spawn("o").addComponent<Recorder>();
