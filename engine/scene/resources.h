@@ -23,9 +23,11 @@ class Resources {
  public:
   Resources(const TypeRegistry& types, std::filesystem::path contentDir);
 
-  // Reads every template of the content folder; throws ContentError naming the bad file.
+  // Reads every template of the content folder and resolves the templates they nest; throws
+  // ContentError naming the bad file, the template chain that nests itself, or the count over a bound.
   void loadTemplates();
-  // Adds a template from data, e.g. for tests and tools.
+  // Adds (or replaces) a template from data, e.g. for tests and tools. Templates it nests may be
+  // added later; one that would nest itself, directly or through others, is refused and not kept.
   const Template& addTemplate(std::string name, const nlohmann::json& data);
 
   // By "Prefabs/<name>" or by plain "<name>".
@@ -47,6 +49,12 @@ class Resources {
 
  private:
   GameObject& build(World& world, const Template& t, GameObject* parent);
+  // Points every nested template name at its template; with `requireAll` an unknown name is an
+  // error, otherwise it stays unresolved until that template is added.
+  void resolve(TemplateNode& node, const std::string& where, bool requireAll) const;
+  void resolveAll(bool requireAll);
+  // Refuses templates that nest themselves, nest too deep or make too many objects.
+  void measureAll();
 
   const TypeRegistry& types_;
   std::filesystem::path dir_;

@@ -65,7 +65,7 @@ int SceneManager::build(const std::string& name, Pending* pending) {
   p.next = data.children.size();
   const int previous = world_.activeScene();
   world_.setActiveScene(scene);
-  for (const auto& node : data.children) buildObjects(world_, resources_, node, nullptr, p.built);
+  for (const auto& node : data.children) buildObjects(world_, node, nullptr, p.built);
   world_.setActiveScene(previous);
   finish(p);
   return scene;
@@ -84,7 +84,8 @@ void SceneManager::finish(Pending& p) {
   // Creation hooks for every root, after every field of the scene is set.
   std::vector<GameObject*> roots;
   for (const auto& b : p.built) {
-    if (!b.object->parent() && std::find(roots.begin(), roots.end(), b.object) == roots.end()) roots.push_back(b.object);
+    if (!b.object->parent() && std::find(roots.begin(), roots.end(), b.object) == roots.end())
+      roots.push_back(b.object);
   }
   for (GameObject* root : roots) {
     if (!root->destroyed()) world_.initialise(*root);
@@ -146,7 +147,7 @@ void SceneManager::update() {
     build(name, &p);
     const int previous = world_.activeScene();
     world_.setActiveScene(p.scene);
-    for (const auto& node : p.data->children) buildObjects(world_, resources_, node, nullptr, p.built);
+    for (const auto& node : p.data->children) buildObjects(world_, node, nullptr, p.built);
     world_.setActiveScene(previous);
     finish(p);
   }
@@ -157,7 +158,7 @@ void SceneManager::update() {
     const int previous = world_.activeScene();
     world_.setActiveScene(p.scene);
     try {
-      for (; p.next < end; ++p.next) buildObjects(world_, resources_, p.data->children[p.next], nullptr, p.built);
+      for (; p.next < end; ++p.next) buildObjects(world_, p.data->children[p.next], nullptr, p.built);
     } catch (const std::exception& e) {
       world_.setActiveScene(previous);
       world_.destroyScene(p.scene);

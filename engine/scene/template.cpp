@@ -1,5 +1,7 @@
 #include "engine/scene/template.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/core/euler.h"
@@ -22,18 +24,26 @@ std::string replaceIndex(std::string name, int index) {
   return name;
 }
 
-// A node with "repeat": [nx, ny, nz] and "step": [sx, sy, sz] stands for a block of copies.
-void expandRepeats(std::vector<TemplateNode>& out, TemplateNode node, const nlohmann::json& data,
-                   const std::string& where) {
+// A node with "repeat": [nx, ny, nz] and "step": [sx, sy, sz] stands for a block of copies. `count` is
+// the objects the node makes on its own; returns the objects added to `out`.
+size_t expandRepeats(std::vector<TemplateNode>& out, TemplateNode node, size_t count, const nlohmann::json& data,
+                     const std::string& where) {
   const auto repeat = data.find("repeat");
   if (repeat == data.end()) {
     out.push_back(std::move(node));
-    return;
+    return count;
   }
   const glm::vec3 counts = vec3Of(*repeat, where, "repeat");
   const glm::vec3 step = data.contains("step") ? vec3Of(data["step"], where, "step") : glm::vec3(1);
-  if (counts.x < 1 || counts.y < 1 || counts.z < 1 || counts.x * counts.y * counts.z > 100000) {
+  if (counts.x < 1 || counts.y < 1 || counts.z < 1) {
     throw ContentError(fmt::format("{}: 'repeat' of '{}' must count 1 or more on each axis", where, node.name));
+  }
+  // In doubles, so that a huge count is refused before anything is copied or cast.
+  const double total = std::floor(double(counts.x)) * std::floor(double(counts.y)) * std::floor(double(counts.z)) *
+                       static_cast<double>(count);
+  if (total > static_cast<double>(kMaxObjects)) {
+    throw ContentError(
+        fmt::format("{}: 'repeat' of '{}' makes {:.0f} objects, more than {}", where, node.name, total, kMaxObjects));
   }
   int index = 0;
   for (int z = 0; z < static_cast<int>(counts.z); ++z) {
@@ -46,17 +56,34 @@ void expandRepeats(std::vector<TemplateNode>& out, TemplateNode node, const nloh
       }
     }
   }
+  return static_cast<size_t>(total);
 }
+
+// `depth` is the node's level in the file, 1 for the root; `count` receives the objects it makes.
+TemplateNode parseNodeAt(const nlohmann::json& data, const TypeRegistry& types, const std::string& where, int depth,
+                         size_t& count);
 
 }  // namespace
 
 TemplateNode parseNode(const nlohmann::json& data, const TypeRegistry& types, const std::string& where) {
+  size_t count = 0;
+  return parseNodeAt(data, types, where, 1, count);
+}
+
+namespace {
+
+TemplateNode parseNodeAt(const nlohmann::json& data, const TypeRegistry& types, const std::string& where, int depth,
+                         size_t& count) {
   if (!data.is_object()) throw ContentError(where + ": an object must be written as {...}");
   TemplateNode node;
   node.name = data.value("name", std::string());
   const std::string here = where + ": object '" + node.name + "'";
-  static constexpr std::string_view kKnown[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                                "template", "components", "children", "repeat", "step", "comment"};
+  if (depth > kMaxNesting) {
+    throw ContentError(fmt::format("{}: objects nest more than {} deep", here, kMaxNesting));
+  }
+  static constexpr std::string_view kKnown[] = {"name",     "tag",   "layer",    "active",     "position",
+                                                "rotation", "scale", "template", "components", "children",
+                                                "repeat",   "step",  "comment"};
   for (const auto& [key, value] : data.items()) {
     if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
       throw ContentError(fmt::format("{}: unknown entry '{}'", here, key));
@@ -95,20 +122,30 @@ TemplateNode parseNode(const nlohmann::json& data, const TypeRegistry& types, co
       node.components.push_back(std::move(comp));
     }
   }
+  count = 1;
   if (auto kids = data.find("children"); kids != data.end()) {
     if (!kids->is_array()) throw ContentError(here + ": 'children' must be a list");
-    for (const auto& k : *kids) expandRepeats(node.children, parseNode(k, types, where), k, where);
+    for (const auto& k : *kids) {
+      size_t childCount = 0;
+      TemplateNode child = parseNodeAt(k, types, where, depth + 1, childCount);
+      count += expandRepeats(node.children, std::move(child), childCount, k, where);
+      if (count > kMaxObjects) {
+        throw ContentError(fmt::format("{}: makes more than {} objects", here, kMaxObjects));
+      }
+    }
   }
   return node;
 }
 
-GameObject& buildObjects(World& world, Resources& resources, const TemplateNode& node, GameObject* parent,
-                         std::vector<BuiltObject>& built) {
+}  // namespace
+
+GameObject& buildObjects(World& world, const TemplateNode& node, GameObject* parent, std::vector<BuiltObject>& built) {
   GameObject* object = nullptr;
   if (!node.nested.empty()) {
-    const Template* inner = resources.findTemplate(node.nested);
-    if (!inner) throw ContentError(fmt::format("object '{}' uses unknown template '{}'", node.name, node.nested));
-    object = &buildObjects(world, resources, inner->root(), parent, built);
+    if (!node.nestedTemplate) {
+      throw ContentError(fmt::format("object '{}' uses unknown template '{}'", node.name, node.nested));
+    }
+    object = &buildObjects(world, node.nestedTemplate->root(), parent, built);
     if (!node.name.empty()) object->setName(node.name);
   } else {
     object = &world.createObject(node.name, parent);
@@ -121,7 +158,7 @@ GameObject& buildObjects(World& world, Resources& resources, const TemplateNode&
   if (!node.active) object->setActive(false);
   built.push_back({object, &node, object->components().size()});
   for (const auto& c : node.components) object->addComponent(c.type->create());
-  for (const auto& child : node.children) buildObjects(world, resources, child, object, built);
+  for (const auto& child : node.children) buildObjects(world, child, object, built);
   return *object;
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "engine/core/world.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
@@ -37,7 +39,10 @@ class Survivor : public Component {
 const TypeRegistry& types() {
   static TypeRegistry r = [] {
     TypeRegistry t;
-    t.add<Holder>("Holder").field("count", &Holder::count).field("target", &Holder::target).field("spawn", &Holder::spawn);
+    t.add<Holder>("Holder")
+        .field("count", &Holder::count)
+        .field("target", &Holder::target)
+        .field("spawn", &Holder::spawn);
     t.add<Survivor>("Survivor");
     return t;
   }();
@@ -164,15 +169,95 @@ TEST_P(BrokenContent, GivesAClearMessage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenContent,
-                         ::testing::Values(BadContent{"Bad1.json", "{ \"name\": ", "parse"},
-                                           BadContent{"Bad2.json", R"({"components": [{"type": "Nope"}]})", "unknown component type 'Nope'"},
-                                           BadContent{"Bad3.json", R"({"components": [{"type": "Holder", "cnt": 1}]})", "no field 'cnt'"},
-                                           BadContent{"Bad4.json", R"({"position": [1, 2]})", "three numbers"},
-                                           BadContent{"Bad5.json", R"({"colour": 1})", "unknown entry 'colour'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenContent,
+    ::testing::Values(BadContent{"Bad1.json", "{ \"name\": ", "parse"},
+                      BadContent{"Bad2.json", R"({"components": [{"type": "Nope"}]})", "unknown component type 'Nope'"},
+                      BadContent{"Bad3.json", R"({"components": [{"type": "Holder", "cnt": 1}]})", "no field 'cnt'"},
+                      BadContent{"Bad4.json", R"({"position": [1, 2]})", "three numbers"},
+                      BadContent{"Bad5.json", R"({"colour": 1})", "unknown entry 'colour'"}));
+
+// Content that would recurse without end or make more objects than memory holds is refused when it
+// is read, with the chain or the count that shows why.
+struct RunawayContent {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;
+  const char* message;
+};
+
+std::string nestedChildren(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+  text += "{}";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+std::vector<std::pair<std::string, std::string>> templateChain(int length) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < length; ++i)
+    files.emplace_back(fmt::format("T{:03}.json", i), fmt::format(R"({{"template": "T{:03}"}})", i + 1));
+  files.emplace_back(fmt::format("T{:03}.json", length), "{}");
+  return files;
+}
+
+class Runaway : public SceneTest, public ::testing::WithParamInterface<RunawayContent> {};
+
+TEST_P(Runaway, IsRefusedWhenRead) {
+  for (const auto& [file, text] : GetParam().files) write(dir / "prefabs" / file, text);
+  Resources fresh(types(), dir);
+  try {
+    fresh.loadTemplates();
+    FAIL() << "accepted runaway content";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, Runaway,
+    ::testing::Values(
+        RunawayContent{
+            "NestsItself", {{"Loop.json", R"({"template": "Loop"})"}}, "template 'Loop' nests itself: Loop -> Loop"},
+        RunawayContent{"NestsItselfThroughAnother",
+                       {{"A.json", R"({"children": [{"template": "B"}]})"},
+                        {"B.json", R"({"children": [{"template": "C"}]})"},
+                        {"C.json", R"({"template": "A"})"}},
+                       "nests itself: A -> B -> C -> A"},
+        RunawayContent{
+            "ChildrenNestedTwentyThousandDeep", {{"Deep.json", nestedChildren(20000)}}, "nest more than 64 deep"},
+        RunawayContent{"TemplatesNestedAHundredDeep", templateChain(100), "nests templates more than 64 deep"},
+        RunawayContent{
+            "RepeatInsideRepeat",
+            {{"Grid.json", R"({"children": [{"repeat": [1000, 1000, 1], "children": [{"repeat": [1000, 1, 1]}]}]})"}},
+            "makes 1001000000 objects, more than 100000"},
+        RunawayContent{"RepeatOfARepeatingTemplate",
+                       {{"Row.json", R"({"children": [{"repeat": [1000, 1, 1]}]})"},
+                        {"Wall.json", R"({"children": [{"template": "Row", "repeat": [1000, 1, 1]}]})"}},
+                       "template 'Wall': makes 1001001 objects, more than 100000"},
+        RunawayContent{"UnknownNestedTemplate",
+                       {{"Lost.json", R"({"template": "Nope"})"}},
+                       "Lost.json: uses unknown template 'Nope'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, AddedTemplatesResolveTheirNestedTemplatesOnceTheyExist) {
+  resources->addTemplate("Shell", nlohmann::json::parse(R"({"name": "Shell", "children": [{"template": "Core"}]})"));
+  EXPECT_THROW(resources->instantiate(world, *resources->findTemplate("Shell")), ContentError)
+      << "Core is not there yet";
+  EXPECT_THROW(resources->addTemplate("Core", nlohmann::json::parse(R"({"template": "Shell"})")), ContentError);
+  EXPECT_EQ(resources->findTemplate("Core"), nullptr) << "a template that closes a loop is not kept";
+  resources->addTemplate(
+      "Core", nlohmann::json::parse(R"({"name": "Core", "children": [{"name": "Piece", "repeat": [2, 1, 1]}]})"));
+  const Template* shell = resources->findTemplate("Shell");
+  EXPECT_EQ(shell->objectCount(), 4u);
+  GameObject& made = resources->instantiate(world, *shell);
+  ASSERT_NE(made.findChild("Core"), nullptr);
+  EXPECT_EQ(made.findChild("Core")->childCount(), 2u);
+}
 
 TEST_F(SceneTest, ABadFieldValueNamesTheObjectAndField) {
-  resources->addTemplate("Bad", nlohmann::json::parse(R"({"name": "X", "components": [{"type": "Holder", "count": "three"}]})"));
+  resources->addTemplate(
+      "Bad", nlohmann::json::parse(R"({"name": "X", "components": [{"type": "Holder", "count": "three"}]})"));
   try {
     resources->instantiate(world, *resources->findTemplate("Bad"));
     FAIL();
