@@ -1,12 +1,12 @@
 #include "game/levels/platform.h"
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "game/common/ping_pong.h"
 #include "game/control/zemin_blok.h"
+#include "game/world/yuva_isaretleri.h"
 
 namespace game {
 
@@ -29,7 +29,8 @@ void Platform::kaydet(engine::TypeRegistry& types) {
 int Platform::BlokSay(const engine::GameObject& platform) {
   int adet = 0;
   for (const engine::GameObject* cocuk : platform.children()) {
-    if (cocuk->getComponent<ZeminBlok>()) ++adet;
+    // A gap or a row of spikes takes a block's room on the course like a block does.
+    if (cocuk->getComponent<ZeminBlok>() || cocuk->getComponent<Bosluk>() || cocuk->getComponent<Diken>()) ++adet;
   }
   return adet;
 }
@@ -48,14 +49,6 @@ void Platform::start() {
   dikeyHiz = random.R(minDikeyHiz, makDikeyHiz);
 }
 
-float PingPong(float deger, float uzunluk) {
-  if (uzunluk <= 0) return 0;
-  const float iki = 2 * uzunluk;
-  float m = std::fmod(deger, iki);
-  if (m < 0) m += iki;
-  return uzunluk - std::abs(m - uzunluk);
-}
-
 void Platform::update() {
   const float t = static_cast<float>(time().time);
   if (yatayAsansor) {
@@ -64,7 +57,8 @@ void Platform::update() {
         {poz.x + static_cast<float>(yatayMesafe / 2) + PingPong(t * yatayHiz, yatay) - yatay * 0.5f, poz.y, poz.z});
   } else if (dikeyAsansor) {
     const float dikey = static_cast<float>(dikeyMesafe);
-    gameObject().setLocalPosition({poz.x, poz.y + PingPong(t * static_cast<float>(dikeyHiz), dikey) - dikey * 0.5f, poz.z});
+    gameObject().setLocalPosition(
+        {poz.x, poz.y + PingPong(t * static_cast<float>(dikeyHiz), dikey) - dikey * 0.5f, poz.z});
   }
 }
 

@@ -36,13 +36,10 @@ class Platform : public engine::Component {
   void start() override;
   void update() override;
 
-  // The number of direct children that are floor blocks.
+  // The number of direct children that take a block's room: floor blocks, gaps and spikes.
   static int BlokSay(const engine::GameObject& platform);
 
   static void kaydet(engine::TypeRegistry& types);
 };
-
-// A value that rises from 0 to `uzunluk` and falls back, over and over.
-float PingPong(float deger, float uzunluk);
 
 }  // namespace game

@@ -1,11 +1,10 @@
 #include "game/world/hareket.h"
 
-#include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
+#include "game/common/ping_pong.h"
 #include "game/world/kup.h"
 
 namespace game {
@@ -20,12 +19,6 @@ void Hareket::kaydet(engine::TypeRegistry& types) {
       .field("dikeyHareketEtsin", &Hareket::dikeyHareketEtsin)
       .field("dikeyMesafe", &Hareket::dikeyMesafe)
       .field("dikeyHiz", &Hareket::dikeyHiz);
-}
-
-float Hareket::pingPong(float t, float uzunluk) {
-  if (uzunluk <= 0) return 0;
-  const float d = std::fmod(std::fabs(t), 2 * uzunluk);
-  return uzunluk - std::fabs(d - uzunluk);
 }
 
 void Hareket::awake() {
@@ -45,10 +38,10 @@ void Hareket::update() {
   const auto t = static_cast<float>(time().time);
   if (dikeyHareketEtsin) {
     const auto mesafe = static_cast<float>(dikeyMesafe);
-    gameObject().setLocalPosition({poz.x, poz.y + pingPong(t * dikeyHiz, mesafe) - mesafe / 2, poz.z});
+    gameObject().setLocalPosition({poz.x, poz.y + PingPong(t * dikeyHiz, mesafe) - mesafe / 2, poz.z});
   } else if (yatayHareketEtsin) {
     const auto mesafe = static_cast<float>(yatayMesafe);
-    gameObject().setLocalPosition({poz.x + pingPong(t * yatayHiz, mesafe) - mesafe / 2, poz.y, poz.z});
+    gameObject().setLocalPosition({poz.x + PingPong(t * yatayHiz, mesafe) - mesafe / 2, poz.y, poz.z});
   }
 }
 

@@ -31,9 +31,6 @@ class Hareket : public engine::Component {
   void awake() override;
   void update() override;
 
-  // Rises from 0 to `uzunluk` as t goes from 0 to `uzunluk`, falls back by 2 × `uzunluk`, repeats.
-  static float pingPong(float t, float uzunluk);
-
   static void kaydet(engine::TypeRegistry& types);
 
  private:

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/euler.h"
+#include "game/common/ping_pong.h"
 #include "game/control/zemin_blok.h"
 #include "game/levels/bolum_nesnesi.h"
 #include "game/levels/kaydet_yukle_yonetimi.h"
 #include "game/levels/platform.h"
+#include "game/world/yuva_isaretleri.h"
 #include "tests/game/control/game_world.h"
 
 namespace game::test {
@@ -14,14 +16,16 @@ class PlatformPiece : public ::testing::Test {
  protected:
   PlatformPiece() { game.world = std::make_unique<engine::World>(gameTypes(), 3); }
 
-  // A piece with `blocks` floor blocks and `decorations` other children.
-  Platform& make(int blocks, int decorations, const std::function<void(Platform&)>& configure = {}) {
+  // A piece with `blocks` floor blocks and `decorations` other children; `more` adds other slots.
+  Platform& make(int blocks, int decorations, const std::function<void(Platform&)>& configure = {},
+                 const std::function<void(engine::GameObject&)>& more = {}) {
     engine::World& w = *game.world;
     engine::GameObject& o = w.createObject("Parca");
     auto& p = o.addComponent<Platform>();
     if (configure) configure(p);
     for (int i = 0; i < blocks; ++i) w.createObject("Blok", &o).addComponent<ZeminBlok>();
     for (int i = 0; i < decorations; ++i) w.createObject("Kutu", &o);
+    if (more) more(o);
     w.initialise(o);
     return p;
   }
@@ -33,13 +37,26 @@ struct LengthCase {
   int blocks, decorations;
   bool sideways;
   int blokAdedi, mesafe;
+  int gaps = 0, spikes = 0;
+  bool spikedBlock = false;  // one more child that is both a block and spikes
 };
 
 class PlatformLength : public PlatformPiece, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(PlatformLength, CountsItsBlocksWhenCreated) {
   const auto& c = GetParam();
-  Platform& p = make(c.blocks, c.decorations, [&](Platform& q) { q.yatayAsansor = c.sideways; });
+  Platform& p = make(
+      c.blocks, c.decorations, [&](Platform& q) { q.yatayAsansor = c.sideways; },
+      [&](engine::GameObject& o) {
+        engine::World& w = *game.world;
+        for (int i = 0; i < c.gaps; ++i) w.createObject("Bosluk", &o).addComponent<Bosluk>();
+        for (int i = 0; i < c.spikes; ++i) w.createObject("Dikenler", &o).addComponent<Diken>();
+        if (c.spikedBlock) {
+          engine::GameObject& both = w.createObject("DikenliBlok", &o);
+          both.addComponent<ZeminBlok>();
+          both.addComponent<Diken>();
+        }
+      });
   EXPECT_EQ(p.blokAdedi, c.blokAdedi);
   EXPECT_EQ(p.mesafe, c.mesafe);
 }
@@ -47,11 +64,14 @@ TEST_P(PlatformLength, CountsItsBlocksWhenCreated) {
 INSTANTIATE_TEST_SUITE_P(Pieces, PlatformLength,
                          ::testing::Values(LengthCase{6, 0, false, 6, 30}, LengthCase{6, 0, true, 9, 45},
                                            LengthCase{3, 4, false, 3, 15}, LengthCase{0, 5, false, 0, 0},
-                                           LengthCase{5, 0, true, 7, 35}),
+                                           LengthCase{5, 0, true, 7, 35}, LengthCase{2, 1, false, 5, 25, 1, 2},
+                                           LengthCase{0, 0, false, 1, 5, 0, 0, true},
+                                           LengthCase{1, 0, true, 7, 35, 1, 2, true}),
                          [](const auto& info) {
                            const auto& c = info.param;
-                           return std::to_string(c.blocks) + "Blocks" + std::to_string(c.decorations) + "Others" +
-                                  (c.sideways ? "Sideways" : "");
+                           return std::to_string(c.blocks) + "Blocks" + std::to_string(c.gaps) + "Gaps" +
+                                  std::to_string(c.spikes) + "Spikes" + (c.spikedBlock ? "ASpikedBlock" : "") +
+                                  std::to_string(c.decorations) + "Others" + (c.sideways ? "Sideways" : "");
                          });
 
 TEST_F(PlatformPiece, AVerticalLiftMovesAroundItsStartHeight) {

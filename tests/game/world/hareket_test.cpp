@@ -1,4 +1,5 @@
 #include "game/world/hareket.h"
+#include "game/common/ping_pong.h"
 #include "game/world/kup.h"
 #include "tests/game/world/world_fixture.h"
 
@@ -12,13 +13,14 @@ class PingPong : public ::testing::TestWithParam<PingPongDurumu> {};
 
 TEST_P(PingPong, RisesFallsAndRepeats) {
   const auto d = GetParam();
-  EXPECT_NEAR(Hareket::pingPong(d.t, d.uzunluk), d.beklenen, 1e-4);
+  EXPECT_NEAR(game::PingPong(d.t, d.uzunluk), d.beklenen, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hareket, PingPong,
-                         ::testing::Values(PingPongDurumu{0, 10, 0}, PingPongDurumu{4, 10, 4}, PingPongDurumu{10, 10, 10},
-                                           PingPongDurumu{13, 10, 7}, PingPongDurumu{20, 10, 0},
-                                           PingPongDurumu{27, 10, 7}, PingPongDurumu{3, 0, 0}));
+                         ::testing::Values(PingPongDurumu{0, 10, 0}, PingPongDurumu{4, 10, 4},
+                                           PingPongDurumu{10, 10, 10}, PingPongDurumu{13, 10, 7},
+                                           PingPongDurumu{20, 10, 0}, PingPongDurumu{27, 10, 7},
+                                           PingPongDurumu{3, 0, 0}));
 
 class HareketEden : public WorldFixture {
  protected:
@@ -32,9 +34,7 @@ class HareketEden : public WorldFixture {
     world->initialise(o);
     return h;
   }
-  float beklenenY() const {
-    return 20 + Hareket::pingPong(static_cast<float>(world->time().time) * 5, 10) - 5;
-  }
+  float beklenenY() const { return 20 + game::PingPong(static_cast<float>(world->time().time) * 5, 10) - 5; }
   Kup* kup = nullptr;
 };
 
