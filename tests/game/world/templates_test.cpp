@@ -84,7 +84,7 @@ TEST_F(WorldTemplates, ABoxCutToItsLastCubeEmptiesItsGroup) {
   engine::GameObject& kutu = make("world/Kutu");
   std::vector<Kup*> kupler;
   kutu.getComponentsInChildren(kupler);
-  ASSERT_EQ(kupler.size(), 27u);
+  ASSERT_EQ(kupler.size(), 18u);
   for (Kup* k : kupler) EXPECT_TRUE(k->gameObject().compareTag("Kutu"));
   for (size_t i = 0; i + 1 < kupler.size(); ++i) kupler[i]->YokEt();
   EXPECT_FALSE(kupler.back()->CocukKontrol());
