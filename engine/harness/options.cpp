@@ -24,21 +24,26 @@ std::string oneLine(std::string text) {
   return text;
 }
 
+// A scene is named, not located: one name of the content's scene folder, never a path that could
+// reach a template or a file outside the content.
+bool isSceneName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return std::ranges::none_of(name, [](unsigned char c) { return c == '/' || c == '\\' || c < 0x20 || c == 0x7F; });
+}
+
 }  // namespace
 
 std::optional<CalendarTime> parseCalendarTime(std::string_view text) {
   // 0123456789012345678
   // YYYY-MM-DDTHH:MM:SS
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
   const auto year = field(text, 0, 4), month = field(text, 5, 2), day = field(text, 8, 2);
   const auto hour = field(text, 11, 2), minute = field(text, 14, 2), second = field(text, 17, 2);
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
 
-  const std::chrono::year_month_day date{std::chrono::year{*year},
-                                         std::chrono::month{unsigned(*month)},
+  const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{unsigned(*month)},
                                          std::chrono::day{unsigned(*day)}};
   if (*year < 1970 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
   return CalendarTime{*year, *month, *day, *hour, *minute, *second};
@@ -114,11 +119,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
          "Input and service events to play, one per line: <time> <command> [args]")
       ->type_name("FILE");
   app.add_option_function<std::string>(
-         "--trace", [&](const std::string& v) { options.trace = v; },
-         "Write the run's events to FILE as JSON Lines")
+         "--trace", [&](const std::string& v) { options.trace = v; }, "Write the run's events to FILE as JSON Lines")
       ->type_name("FILE");
   app.add_option_function<std::string>(
-         "--scene", [&](const std::string& v) { options.scene = v; },
+         "--scene",
+         [&](const std::string& v) {
+           if (!isSceneName(v)) throw refuse("--scene", v, "a scene name such as Demo");
+           options.scene = v;
+         },
          "Open this scene of the content instead of the loader (for demos and tools)")
       ->type_name("NAME");
 

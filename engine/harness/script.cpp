@@ -45,8 +45,7 @@ std::string joined(Words words) {
 // Refuses arguments beyond the `count` a command takes; `words` starts at the command's name.
 std::optional<Fault> noMoreThan(Words words, std::size_t count) {
   if (words.size() <= count + 1) return std::nullopt;
-  return Fault{fmt::format("extra argument '{}' after '{}'", words[count + 1],
-                           joined(words.first(count + 1)))};
+  return Fault{fmt::format("extra argument '{}' after '{}'", words[count + 1], joined(words.first(count + 1)))};
 }
 
 Parsed parseTouch(Words words) {
@@ -64,8 +63,8 @@ Parsed parseTouch(Words words) {
   if (words.size() > 2) {
     const auto finger = parseWholeNumber(words[2]);
     if (!finger || *finger > TouchCommand::kMaxFinger) {
-      return Fault{fmt::format("bad finger '{}': expected a whole number from 0 to {}", words[2],
-                               TouchCommand::kMaxFinger)};
+      return Fault{
+          fmt::format("bad finger '{}': expected a whole number from 0 to {}", words[2], TouchCommand::kMaxFinger)};
     }
     touch.finger = static_cast<int>(*finger);
   }
@@ -93,11 +92,9 @@ Parsed parseAd(Words words) {
   };
   const auto form = std::ranges::find(kForms, words[1], &Form::name);
   if (form == std::end(kForms)) {
-    return Fault{
-        fmt::format("ad format must be rewarded, interstitial or banner, not '{}'", words[1])};
+    return Fault{fmt::format("ad format must be rewarded, interstitial or banner, not '{}'", words[1])};
   }
-  if (words.size() < 3)
-    return Fault{fmt::format("'ad {}' needs a signal: {}", form->name, form->signals)};
+  if (words.size() < 3) return Fault{fmt::format("'ad {}' needs a signal: {}", form->name, form->signals)};
 
   struct Pair {
     AdFormat format;
@@ -105,19 +102,15 @@ Parsed parseAd(Words words) {
     AdSignal signal;
   };
   static constexpr Pair kPairs[] = {
-      {AdFormat::Rewarded, "ready", AdSignal::Ready},
-      {AdFormat::Rewarded, "none", AdSignal::None},
-      {AdFormat::Rewarded, "complete", AdSignal::Complete},
-      {AdFormat::Rewarded, "dismiss", AdSignal::Dismiss},
-      {AdFormat::Interstitial, "ready", AdSignal::Ready},
-      {AdFormat::Interstitial, "none", AdSignal::None},
+      {AdFormat::Rewarded, "ready", AdSignal::Ready},       {AdFormat::Rewarded, "none", AdSignal::None},
+      {AdFormat::Rewarded, "complete", AdSignal::Complete}, {AdFormat::Rewarded, "dismiss", AdSignal::Dismiss},
+      {AdFormat::Interstitial, "ready", AdSignal::Ready},   {AdFormat::Interstitial, "none", AdSignal::None},
       {AdFormat::Banner, "ready", AdSignal::Ready},
   };
-  const auto pair = std::ranges::find_if(
-      kPairs, [&](const Pair& p) { return p.format == form->format && p.name == words[2]; });
+  const auto pair =
+      std::ranges::find_if(kPairs, [&](const Pair& p) { return p.format == form->format && p.name == words[2]; });
   if (pair == std::end(kPairs)) {
-    return Fault{
-        fmt::format("'ad {}' signal must be {}, not '{}'", form->name, form->signals, words[2])};
+    return Fault{fmt::format("'ad {}' signal must be {}, not '{}'", form->name, form->signals, words[2])};
   }
   if (auto extra = noMoreThan(words, 2)) return *extra;
   return AdCommand{form->format, pair->signal};
@@ -129,6 +122,10 @@ Parsed parseClock(Words words) {
   const auto seconds = offset.starts_with('+') ? parseDecimal(offset.substr(1)) : std::nullopt;
   if (!seconds) {
     return Fault{fmt::format("bad clock offset '{}': expected +<seconds>, e.g. +86400", offset)};
+  }
+  if (*seconds > ClockCommand::kMaxSeconds) {
+    return Fault{
+        fmt::format("clock offset '{}' is past the clock's range: at most +{:.0f}", offset, ClockCommand::kMaxSeconds)};
   }
   if (auto extra = noMoreThan(words, 1)) return *extra;
   return ClockCommand{*seconds};
@@ -173,9 +170,8 @@ Parsed parseCommand(Words words) {
   };
   const auto entry = std::ranges::find(kCommands, words[0], &Entry::name);
   if (entry == std::end(kCommands)) {
-    return Fault{fmt::format(
-        "unknown command '{}' (known: touch, press, ad, clock, pause, resume, quit, screenshot)",
-        words[0])};
+    return Fault{fmt::format("unknown command '{}' (known: touch, press, ad, clock, pause, resume, quit, screenshot)",
+                             words[0])};
   }
   return entry->read(words);
 }
@@ -216,14 +212,20 @@ Result<Script> Script::parse(std::string_view text, std::string_view source) {
 
 Result<Script> Script::load(const std::filesystem::path& file) {
   const auto refuse = [&](int why) {
-    return Error{ErrorKind::BadScript, fmt::format("cannot read script '{}': {}", file.string(),
-                                                   std::generic_category().message(why))};
+    return Error{ErrorKind::BadScript,
+                 fmt::format("cannot read script '{}': {}", file.string(), std::generic_category().message(why))};
   };
   const FileHandle in(std::fopen(file.c_str(), "rb"));
   if (!in) return refuse(errno);
   std::string text;
   char block[4096];
-  while (const auto count = std::fread(block, 1, sizeof block, in.get())) text.append(block, count);
+  while (const auto count = std::fread(block, 1, sizeof block, in.get())) {
+    text.append(block, count);
+    if (text.size() > kMaxBytes) {
+      return Error{ErrorKind::BadScript,
+                   fmt::format("script '{}' is longer than {} MiB: refused", file.string(), kMaxBytes >> 20)};
+    }
+  }
   if (std::ferror(in.get())) return refuse(errno);
   return parse(text, file.string());
 }

@@ -45,6 +45,10 @@ struct AdCommand {
 
 // clock +<seconds>: the device clock jumps forward.
 struct ClockCommand {
+  // From the earliest start a run allows (1970-01-01) to the clock's last second (9999-12-31
+  // 23:59:59): no longer offset can ever fit.
+  static constexpr double kMaxSeconds = 253'402'300'799;
+
   double seconds = 0;
 
   bool operator==(const ClockCommand&) const = default;
@@ -67,8 +71,8 @@ struct ScreenshotCommand {
   bool operator==(const ScreenshotCommand&) const = default;
 };
 
-using ScriptCommand = std::variant<TouchCommand, PressCommand, AdCommand, ClockCommand,
-                                   PauseCommand, ResumeCommand, QuitCommand, ScreenshotCommand>;
+using ScriptCommand = std::variant<TouchCommand, PressCommand, AdCommand, ClockCommand, PauseCommand, ResumeCommand,
+                                   QuitCommand, ScreenshotCommand>;
 
 struct ScriptEvent {
   double time = 0;  // unscaled seconds since start
@@ -83,10 +87,15 @@ struct ScriptEvent {
 // time in the order written.
 class Script {
  public:
+  // A script is written by hand or by a tool and has an end: anything longer (a device, a pipe that
+  // never closes) is refused before it fills memory.
+  static constexpr std::size_t kMaxBytes = 16 << 20;
+
   Script() = default;
 
   // A bad line gives an Error of kind BadScript: "<source>:<line>: <fault>".
   static Result<Script> parse(std::string_view text, std::string_view source);
+  // Reads at most kMaxBytes; a longer file is refused.
   static Result<Script> load(const std::filesystem::path& file);
 
   std::span<const ScriptEvent> events() const { return events_; }

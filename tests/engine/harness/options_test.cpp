@@ -21,15 +21,14 @@ TEST(HarnessOptions, DefaultsWhenNothingIsGiven) {
   ASSERT_NE(options, nullptr);
   EXPECT_FALSE(options->headless);
   EXPECT_EQ(options->fps, 60);
-  EXPECT_FALSE(options->dataDir || options->contentDir || options->clock || options->seed ||
-               options->frames || options->seconds || options->script || options->trace);
+  EXPECT_FALSE(options->dataDir || options->contentDir || options->clock || options->seed || options->frames ||
+               options->seconds || options->script || options->trace);
 }
 
 TEST(HarnessOptions, ReadsAFullHeadlessCommandLine) {
-  const auto result =
-      parse({"--data-dir", "/tmp/kv data", "--content", KORVALEN_SOURCE_DIR, "--headless",
-             "--fps=30", "--clock", "2028-02-29T23:59:59", "--seed", "18446744073709551615",
-             "--frames", "600", "--script", "run.txt", "--trace", "out/run.jsonl"});
+  const auto result = parse({"--data-dir", "/tmp/kv data", "--content", KORVALEN_SOURCE_DIR, "--headless", "--fps=30",
+                             "--clock", "2028-02-29T23:59:59", "--seed", "18446744073709551615", "--frames", "600",
+                             "--script", "run.txt", "--trace", "out/run.jsonl"});
   const auto* options = std::get_if<Options>(&result);
   ASSERT_NE(options, nullptr) << std::get<Error>(result).message;
   EXPECT_EQ(options->dataDir, "/tmp/kv data");
@@ -79,30 +78,29 @@ TEST_P(HarnessOptionsRejected, WithAOneLineMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HarnessOptionsRejected,
-    testing::Values(Rejected{{"--speed", "2"}, "unknown option '--speed'"},
-                    Rejected{{"extra"}, "unexpected argument 'extra'"},
-                    Rejected{{"--fps", "0"}, "--fps"}, Rejected{{"--fps", "-30"}, "--fps"},
-                    Rejected{{"--fps", "sixty"}, "sixty"},
-                    Rejected{{"--fps", "2147483648"}, "--fps"}, Rejected{{"--fps"}, "--fps"},
-                    Rejected{{"--clock", "2026-02-30T10:00:00"}, "2026-02-30T10:00:00"},
-                    Rejected{{"--clock", "2027-02-29T10:00:00"}, "--clock"},
-                    Rejected{{"--clock", "2026-04-31T10:00:00"}, "--clock"},
-                    Rejected{{"--clock", "2026-13-01T10:00:00"}, "--clock"},
-                    Rejected{{"--clock", "2026-01-01T24:00:00"}, "--clock"},
-                    Rejected{{"--clock", "2026-01-01T10:60:00"}, "--clock"},
-                    Rejected{{"--clock", "2026-01-01T10:00:60"}, "--clock"},
-                    Rejected{{"--clock", "2026-01-01 10:00:00"}, "--clock"},
-                    Rejected{{"--clock", "2026-1-01T10:00:00"}, "--clock"},
-                    Rejected{{"--clock", "2026-01-01T10:00:00Z"}, "--clock"},
-                    Rejected{{"--clock", "1969-12-31T23:59:59"}, "--clock"},
-                    Rejected{{"--seed", "-1"}, "--seed"}, Rejected{{"--seed", "0x10"}, "--seed"},
-                    Rejected{{"--seed", "18446744073709551616"}, "--seed"},
-                    Rejected{{"--frames", "1.5"}, "--frames"},
-                    Rejected{{"--seconds", "-1"}, "--seconds"},
-                    Rejected{{"--seconds", "1e3"}, "--seconds"},
-                    Rejected{{"--frames", "60", "--seconds", "1"}, "excludes"},
-                    Rejected{{"--fps", "30", "--fps", "60"}, "--fps"},
-                    Rejected{{"--content", "/no/such/folder"}, "/no/such/folder"}));
+    testing::Values(
+        Rejected{{"--speed", "2"}, "unknown option '--speed'"}, Rejected{{"extra"}, "unexpected argument 'extra'"},
+        Rejected{{"--fps", "0"}, "--fps"}, Rejected{{"--fps", "-30"}, "--fps"}, Rejected{{"--fps", "sixty"}, "sixty"},
+        Rejected{{"--fps", "2147483648"}, "--fps"}, Rejected{{"--fps"}, "--fps"},
+        Rejected{{"--clock", "2026-02-30T10:00:00"}, "2026-02-30T10:00:00"},
+        Rejected{{"--clock", "2027-02-29T10:00:00"}, "--clock"},
+        Rejected{{"--clock", "2026-04-31T10:00:00"}, "--clock"},
+        Rejected{{"--clock", "2026-13-01T10:00:00"}, "--clock"},
+        Rejected{{"--clock", "2026-01-01T24:00:00"}, "--clock"},
+        Rejected{{"--clock", "2026-01-01T10:60:00"}, "--clock"},
+        Rejected{{"--clock", "2026-01-01T10:00:60"}, "--clock"},
+        Rejected{{"--clock", "2026-01-01 10:00:00"}, "--clock"}, Rejected{{"--clock", "2026-1-01T10:00:00"}, "--clock"},
+        Rejected{{"--clock", "2026-01-01T10:00:00Z"}, "--clock"},
+        Rejected{{"--clock", "1969-12-31T23:59:59"}, "--clock"}, Rejected{{"--seed", "-1"}, "--seed"},
+        Rejected{{"--seed", "0x10"}, "--seed"}, Rejected{{"--seed", "18446744073709551616"}, "--seed"},
+        Rejected{{"--frames", "1.5"}, "--frames"}, Rejected{{"--seconds", "-1"}, "--seconds"},
+        Rejected{{"--seconds", "1e3"}, "--seconds"}, Rejected{{"--frames", "60", "--seconds", "1"}, "excludes"},
+        Rejected{{"--fps", "30", "--fps", "60"}, "--fps"},
+        Rejected{{"--content", "/no/such/folder"}, "/no/such/folder"},
+        Rejected{{"--scene", "/tmp/Demo"}, "not a scene name"},
+        Rejected{{"--scene", "../prefabs/Kutu"}, "not a scene name"},
+        Rejected{{"--scene", "..\\prefabs\\Kutu"}, "not a scene name"}, Rejected{{"--scene", ".."}, "not a scene name"},
+        Rejected{{"--scene", ""}, "not a scene name"}));
 
 TEST(HarnessCalendarTime, LeapDaysFollowTheGregorianRules) {
   EXPECT_TRUE(parseCalendarTime("2000-02-29T00:00:00"));

@@ -38,23 +38,23 @@ TEST_P(HarnessScriptAccepted, AsItsCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HarnessScriptAccepted,
-    testing::Values(
-        Accepted{"0 touch down", 0, TouchCommand{TouchPhase::Down, 0}},
-        Accepted{"1.25 touch up 1", 1.25, TouchCommand{TouchPhase::Up, 1}},
-        Accepted{"2 touch cancel 9", 2, TouchCommand{TouchPhase::Cancel, 9}},
-        Accepted{"3 press SonrakiBolum", 3, PressCommand{"SonrakiBolum"}},
-        Accepted{"4 ad rewarded ready", 4, AdCommand{AdFormat::Rewarded, AdSignal::Ready}},
-        Accepted{"4 ad rewarded none", 4, AdCommand{AdFormat::Rewarded, AdSignal::None}},
-        Accepted{"4 ad rewarded complete", 4, AdCommand{AdFormat::Rewarded, AdSignal::Complete}},
-        Accepted{"4 ad rewarded dismiss", 4, AdCommand{AdFormat::Rewarded, AdSignal::Dismiss}},
-        Accepted{"5 ad interstitial ready", 5, AdCommand{AdFormat::Interstitial, AdSignal::Ready}},
-        Accepted{"5 ad interstitial none", 5, AdCommand{AdFormat::Interstitial, AdSignal::None}},
-        Accepted{"6 ad banner ready", 6, AdCommand{AdFormat::Banner, AdSignal::Ready}},
-        Accepted{"7 clock +86400", 7, ClockCommand{86400}},
-        Accepted{"7 clock +0.5", 7, ClockCommand{0.5}}, Accepted{"8 pause", 8, PauseCommand{}},
-        Accepted{"9 resume", 9, ResumeCommand{}}, Accepted{"10 quit", 10, QuitCommand{}},
-        Accepted{"11 screenshot shots/end.png", 11, ScreenshotCommand{"shots/end.png"}},
-        Accepted{"  12\t touch   down  \r", 12, TouchCommand{TouchPhase::Down, 0}}));
+    testing::Values(Accepted{"0 touch down", 0, TouchCommand{TouchPhase::Down, 0}},
+                    Accepted{"1.25 touch up 1", 1.25, TouchCommand{TouchPhase::Up, 1}},
+                    Accepted{"2 touch cancel 9", 2, TouchCommand{TouchPhase::Cancel, 9}},
+                    Accepted{"3 press SonrakiBolum", 3, PressCommand{"SonrakiBolum"}},
+                    Accepted{"4 ad rewarded ready", 4, AdCommand{AdFormat::Rewarded, AdSignal::Ready}},
+                    Accepted{"4 ad rewarded none", 4, AdCommand{AdFormat::Rewarded, AdSignal::None}},
+                    Accepted{"4 ad rewarded complete", 4, AdCommand{AdFormat::Rewarded, AdSignal::Complete}},
+                    Accepted{"4 ad rewarded dismiss", 4, AdCommand{AdFormat::Rewarded, AdSignal::Dismiss}},
+                    Accepted{"5 ad interstitial ready", 5, AdCommand{AdFormat::Interstitial, AdSignal::Ready}},
+                    Accepted{"5 ad interstitial none", 5, AdCommand{AdFormat::Interstitial, AdSignal::None}},
+                    Accepted{"6 ad banner ready", 6, AdCommand{AdFormat::Banner, AdSignal::Ready}},
+                    Accepted{"7 clock +86400", 7, ClockCommand{86400}}, Accepted{"7 clock +0.5", 7, ClockCommand{0.5}},
+                    Accepted{"7 clock +253402300799", 7, ClockCommand{253402300799}},
+                    Accepted{"8 pause", 8, PauseCommand{}}, Accepted{"9 resume", 9, ResumeCommand{}},
+                    Accepted{"10 quit", 10, QuitCommand{}},
+                    Accepted{"11 screenshot shots/end.png", 11, ScreenshotCommand{"shots/end.png"}},
+                    Accepted{"  12\t touch   down  \r", 12, TouchCommand{TouchPhase::Down, 0}}));
 
 struct Refused {
   std::string text;
@@ -82,28 +82,23 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"1 jump", 1, "unknown command 'jump'"},
         Refused{"# intro\n\n0 touch down\n1 Touch up", 4, "unknown command 'Touch'"},
         Refused{"touch down", 1, "bad time 'touch'"}, Refused{"-1 touch down", 1, "bad time '-1'"},
-        Refused{"1e2 touch down", 1, "bad time '1e2'"},
-        Refused{"1,5 touch down", 1, "bad time '1,5'"},
+        Refused{"1e2 touch down", 1, "bad time '1e2'"}, Refused{"1,5 touch down", 1, "bad time '1,5'"},
         Refused{"nan touch down", 1, "bad time 'nan'"}, Refused{"3", 1, "missing command"},
         Refused{"1 touch", 1, "needs a phase"}, Refused{"1 touch left", 1, "not 'left'"},
-        Refused{"1 touch down -1", 1, "bad finger '-1'"},
-        Refused{"1 touch down 10", 1, "bad finger '10'"},
+        Refused{"1 touch down -1", 1, "bad finger '-1'"}, Refused{"1 touch down 10", 1, "bad finger '10'"},
         Refused{"1 touch down x", 1, "bad finger 'x'"},
         Refused{"1 touch down 0 0", 1, "extra argument '0' after 'touch down 0'"},
-        Refused{"1 press", 1, "'press' needs an operation"},
-        Refused{"1 press A B", 1, "extra argument 'B'"}, Refused{"1 ad", 1, "needs a format"},
-        Refused{"1 ad video ready", 1, "not 'video'"},
+        Refused{"1 press", 1, "'press' needs an operation"}, Refused{"1 press A B", 1, "extra argument 'B'"},
+        Refused{"1 ad", 1, "needs a format"}, Refused{"1 ad video ready", 1, "not 'video'"},
         Refused{"1 ad rewarded", 1, "'ad rewarded' needs a signal"},
-        Refused{"1 ad interstitial complete", 1, "not 'complete'"},
-        Refused{"1 ad banner none", 1, "not 'none'"},
-        Refused{"1 ad banner ready now", 1, "extra argument 'now'"},
-        Refused{"1 clock", 1, "needs an offset"}, Refused{"1 clock 60", 1, "bad clock offset '60'"},
-        Refused{"1 clock -60", 1, "bad clock offset '-60'"},
+        Refused{"1 ad interstitial complete", 1, "not 'complete'"}, Refused{"1 ad banner none", 1, "not 'none'"},
+        Refused{"1 ad banner ready now", 1, "extra argument 'now'"}, Refused{"1 clock", 1, "needs an offset"},
+        Refused{"1 clock 60", 1, "bad clock offset '60'"}, Refused{"1 clock -60", 1, "bad clock offset '-60'"},
         Refused{"1 clock +x", 1, "bad clock offset '+x'"},
-        Refused{"1 pause now", 1, "extra argument 'now' after 'pause'"},
-        Refused{"1 resume 2", 1, "extra argument '2'"},
-        Refused{"1 quit 0", 1, "extra argument '0'"},
-        Refused{"1 screenshot", 1, "needs a file name"},
+        Refused{"1 clock +1000000000000000", 1, "past the clock's range: at most +253402300799"},
+        Refused{"1 clock +253402300800", 1, "past the clock's range"},
+        Refused{"1 pause now", 1, "extra argument 'now' after 'pause'"}, Refused{"1 resume 2", 1, "extra argument '2'"},
+        Refused{"1 quit 0", 1, "extra argument '0'"}, Refused{"1 screenshot", 1, "needs a file name"},
         Refused{"1 screenshot shot.jpg", 1, "must end in .png"},
         Refused{"1 screenshot a.png b.png", 1, "extra argument 'b.png'"}));
 
@@ -148,6 +143,15 @@ TEST(HarnessScript, LoadsAFileAndNamesItInFaults) {
     EXPECT_EQ(std::get<Error>(missing).kind, ErrorKind::BadScript);
     EXPECT_NE(std::get<Error>(missing).message.find(unreadable.string()), std::string::npos);
   }
+}
+
+TEST(HarnessScript, AScriptWithNoEndIsRefusedOnceItPassesTheCap) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+  const auto refused = Script::load("/dev/zero");
+  ASSERT_TRUE(std::holds_alternative<Error>(refused));
+  EXPECT_EQ(std::get<Error>(refused).kind, ErrorKind::BadScript);
+  EXPECT_NE(std::get<Error>(refused).message.find("longer than 16 MiB"), std::string::npos)
+      << std::get<Error>(refused).message;
 }
 
 std::vector<int> linesOf(std::span<const ScriptEvent> events) {
