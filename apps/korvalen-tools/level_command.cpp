@@ -5,17 +5,19 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/world.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/template.h"
+#include "engine/types/engine_types.h"
 #include "game/common/bolum_turleri.h"
+#include "game/game_types.h"
 #include "game/levels/level_file.h"
+#include "game/levels/level_validator.h"
 
 namespace {
 
@@ -36,62 +38,21 @@ int usageError(std::ostream& err, std::string_view message) {
   return exitUsage;
 }
 
-// What the check needs to know of the content folder, read from its files as they stand.
-struct Content {
-  fs::path dir;
-  std::set<std::string, std::less<>> templates;
-  std::set<std::string, std::less<>> finishTemplates;
-  std::set<std::string, std::less<>> sceneObjects;
-};
-
-bool carriesFinishPlatform(const nlohmann::json& node) {
-  if (!node.is_object() || !node.contains("components")) return false;
-  for (const auto& c : node["components"]) {
-    if (c.value("type", "") == "Platform" && c.value("bitisMi", false)) return true;
+// Checks the records against a content folder as the game would place them: its templates, read
+// and resolved as the game reads them, and its game scene, built as it stands before it starts.
+game::LevelFindings checkAgainst(const fs::path& dir, std::span<const game::NesneVerileri> records,
+                                 std::optional<game::BolumTurleri> type, std::string_view source) {
+  engine::TypeRegistry types;
+  engine::registerEngineTypes(types);
+  game::registerGameTypes(types);
+  engine::Resources resources(types, dir);
+  resources.loadTemplates();
+  engine::World scene(types);
+  std::vector<engine::BuiltObject> built;
+  for (const engine::TemplateNode& node : resources.scene(gameScene).children) {
+    engine::buildObjects(scene, node, nullptr, built);
   }
-  return false;
-}
-
-void collectNames(const nlohmann::json& node, std::set<std::string, std::less<>>& names) {
-  if (!node.is_object()) return;
-  if (node.contains("name") && node["name"].is_string()) names.insert(node["name"].get<std::string>());
-  if (node.contains("children")) {
-    for (const auto& child : node["children"]) collectNames(child, names);
-  }
-}
-
-Content readContent(const fs::path& dir) {
-  Content content{dir, {}, {}, {}};
-  std::map<std::string, nlohmann::json> roots;
-  const fs::path prefabs = dir / "prefabs";
-  if (!fs::is_directory(prefabs)) throw engine::ContentError(fmt::format("{} has no prefabs/ folder", dir.string()));
-  for (const auto& entry : fs::recursive_directory_iterator(prefabs)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    const std::string name = fs::relative(entry.path(), prefabs).replace_extension().generic_string();
-    roots[name] = engine::readJsonFile(entry.path());
-    content.templates.insert(name);
-  }
-  // A template is a finish platform when its root, or the template its root nests, carries one.
-  for (const auto& [name, root] : roots) {
-    const nlohmann::json* node = &root;
-    for (int depth = 0; node && depth < 8; ++depth) {
-      if (carriesFinishPlatform(*node)) {
-        content.finishTemplates.insert(name);
-        break;
-      }
-      const auto nested = node->is_object() ? node->value("template", std::string()) : std::string();
-      auto it = roots.find(nested);
-      node = it == roots.end() ? nullptr : &it->second;
-    }
-  }
-  const fs::path scene = dir / "scenes" / (std::string(gameScene) + ".json");
-  if (fs::is_regular_file(scene)) {
-    const auto data = engine::readJsonFile(scene);
-    if (data.contains("objects")) {
-      for (const auto& o : data["objects"]) collectNames(o, content.sceneObjects);
-    }
-  }
-  return content;
+  return game::validateLevel(records, resources, scene, type, source);
 }
 
 // The content folder a shipped level file sits in: DIR/Resources/<set>/BolumN.xml.
@@ -123,79 +84,54 @@ std::string counted(const std::map<std::string, int>& counts) {
 
 int check(const fs::path& file, std::optional<fs::path> contentDir, std::ostream& out, std::ostream& err) {
   game::BolumNesnesiKapsul level;
+  game::LevelReadNotes notes;
   try {
-    level = game::readLevelFile(file);
+    level = game::readLevelFile(file, &notes);
   } catch (const game::LevelFormatError& e) {
     err << "level: " << e.what() << "\n";
     return exitFailed;
   }
-  std::optional<Content> content;
-  if (!contentDir) contentDir = contentOf(file);
-  if (contentDir) {
-    try {
-      content = readContent(*contentDir);
-    } catch (const std::exception& e) {
-      err << "level: " << e.what() << "\n";
-      return exitFailed;
-    }
-  }
-
   const auto& records = level.bolumNesneleriListesi;
   const std::optional<int> number = levelNumberOf(file);
   const bool videoSet = fs::absolute(file).parent_path().filename() == "VideoBolumler";
   std::optional<game::BolumTurleri> type;
   if (number) type = videoSet ? game::videoBolumTuru(*number) : game::standartBolumTuru(*number);
 
-  std::vector<std::string> problems, warnings;
-  std::map<std::string, int> templates, parents;
-  std::optional<size_t> lastFinish;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const auto& r = records[i];
-    const std::string who = fmt::format("object {} ({})", i + 1, r.isim.value_or("no name"));
-    if (r.isim) {
-      ++templates[*r.isim];
-    } else {
-      problems.push_back(who + " names no template");
-    }
-    if (r.ebeveyn) {
-      ++parents[*r.ebeveyn];
-    } else {
-      problems.push_back(who + " names no parent");
-    }
-    if (r.SkalaX == 0 || r.SkalaY == 0 || r.SkalaZ == 0) warnings.push_back(who + " has a scale of 0 and will not show");
-    if (!content) continue;
-    if (r.isim && !content->templates.contains(*r.isim)) problems.push_back(fmt::format("{}: no template \"Prefabs/{}\"", who, *r.isim));
-    if (r.isim && content->finishTemplates.contains(*r.isim)) lastFinish = i;
-    if (r.ebeveyn && !content->sceneObjects.contains(*r.ebeveyn)) {
-      bool earlier = false;
-      for (size_t j = 0; j < i; ++j) earlier = earlier || records[j].isim == r.ebeveyn;
-      if (!earlier) problems.push_back(fmt::format("{}: no object named \"{}\" in the {} scene", who, *r.ebeveyn, gameScene));
+  if (!contentDir) contentDir = contentOf(file);
+  std::optional<game::LevelFindings> findings;
+  if (contentDir) {
+    try {
+      findings = checkAgainst(*contentDir, records, type, file.filename().string());
+    } catch (const std::exception& e) {
+      err << "level: " << e.what() << "\n";
+      return exitFailed;
     }
   }
 
+  std::map<std::string, int> templates, parents;
+  for (const auto& r : records) {
+    if (r.isim) ++templates[*r.isim];
+    if (r.ebeveyn) ++parents[*r.ebeveyn];
+  }
   out << fmt::format("{}: {} objects", file.filename().string(), records.size());
   if (number && type) out << fmt::format(" (level {}, {})", *number, game::adi(*type));
   out << "\n";
   out << "templates: " << counted(templates) << "\n";
   out << "parents: " << counted(parents) << "\n";
-  if (content) {
-    const bool needsFinish = !type || *type != game::BolumTurleri::Boss;
-    if (lastFinish && *lastFinish + 1 == records.size()) {
-      out << "finish platform: " << *records.back().isim << ", last\n";
-    } else if (lastFinish) {
-      problems.push_back(fmt::format("the finish platform {} is object {}, not the last one", *records[*lastFinish].isim, *lastFinish + 1));
-    } else if (needsFinish) {
-      problems.push_back("no finish platform");
-    } else {
-      out << "finish platform: none (a boss arena)\n";
-    }
-  } else {
-    out << "templates and parents not checked: no content folder (use --content DIR)\n";
+  for (const auto& note : notes) out << "warning: " << note << "\n";
+  if (!findings) {
+    out << "templates, parents and poses not checked: no content folder (use --content DIR)\n";
+    return 0;
   }
-  for (const auto& w : warnings) out << "warning: " << w << "\n";
-  for (const auto& p : problems) out << "problem: " << p << "\n";
-  out << (problems.empty() ? "ok\n" : fmt::format("{} problems\n", problems.size()));
-  return problems.empty() ? 0 : exitFailed;
+  if (findings->finish && *findings->finish + 1 == records.size()) {
+    out << "finish platform: " << *records.back().isim << ", last\n";
+  } else if (!findings->finish && type == game::BolumTurleri::Boss) {
+    out << "finish platform: none (a boss arena)\n";
+  }
+  for (const auto& w : findings->warnings) out << "warning: " << w << "\n";
+  for (const auto& p : findings->problems) out << "problem: " << p << "\n";
+  out << (findings->ok() ? "ok\n" : fmt::format("{} problems\n", findings->problems.size()));
+  return findings->ok() ? 0 : exitFailed;
 }
 
 int rewrite(const fs::path& in, const fs::path& to, std::ostream& out, std::ostream& err) {
@@ -229,7 +165,8 @@ int runLevelCommand(std::span<const std::string_view> args, std::ostream& out, s
       }
     }
     if (!file) return usageError(err, "check needs a FILE");
-    if (content && !fs::is_directory(*content)) return usageError(err, fmt::format("no content folder {}", content->string()));
+    if (content && !fs::is_directory(*content))
+      return usageError(err, fmt::format("no content folder {}", content->string()));
     return check(*file, content, out, err);
   }
   if (command == "rewrite") {

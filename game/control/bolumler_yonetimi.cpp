@@ -4,6 +4,7 @@
 #include <array>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -19,6 +20,7 @@
 #include "game/control/zemin_blok.h"
 #include "game/levels/bolum_nesnesi.h"
 #include "game/levels/level_file.h"
+#include "game/levels/level_validator.h"
 #include "game/levels/platform.h"
 #include "game/player/ekrana_dokunma.h"
 #include "game/player/oyuncu.h"
@@ -321,19 +323,10 @@ BolumNesnesiKapsul BolumlerYonetimi::Deserialize(std::string_view text) const {
 void BolumlerYonetimi::kayitlariDenetle(const std::vector<NesneVerileri>& kayitlar, std::string_view kaynak) const {
   const engine::Resources* kaynaklar = resourcesOf(world());
   if (!kaynaklar) throw BolumYuklemeHatasi("no resource store for the templates of " + std::string(kaynak));
-  for (size_t i = 0; i < kayitlar.size(); ++i) {
-    const NesneVerileri& k = kayitlar[i];
-    const std::string kim = fmt::format("{}: object {} ({})", kaynak, i + 1, k.isim.value_or("no name"));
-    if (!k.isim) throw BolumYuklemeHatasi(kim + " names no template");
-    if (!kaynaklar->findTemplate(*k.isim)) throw BolumYuklemeHatasi(fmt::format("{}: no template \"Prefabs/{}\"", kim, *k.isim));
-    if (!k.ebeveyn) throw BolumYuklemeHatasi(kim + " names no parent");
-    // A parent is an object of the scene or one placed by an earlier record.
-    const bool oncekiKayit = std::any_of(kayitlar.begin(), kayitlar.begin() + static_cast<std::ptrdiff_t>(i),
-                                         [&](const NesneVerileri& o) { return o.isim == k.ebeveyn; });
-    if (!oncekiKayit && !world().find(*k.ebeveyn)) {
-      throw BolumYuklemeHatasi(fmt::format("{}: no object named \"{}\" to put it under", kim, *k.ebeveyn));
-    }
-  }
+  // The same check as the level tool's, so that a level it passes is one the game places.
+  const LevelFindings bulgular = validateLevel(kayitlar, *kaynaklar, world(), BolumTuruNedir(bolumNo), kaynak);
+  for (const std::string& uyari : bulgular.warnings) spdlog::warn("{}", uyari);
+  if (!bulgular.ok()) throw BolumYuklemeHatasi(fmt::format("{}", fmt::join(bulgular.problems, "; ")));
 }
 
 void BolumlerYonetimi::BolumXMLYukle() {
