@@ -19,6 +19,7 @@
 #include "game/player/bicak.h"
 #include "game/world/bitis_puan.h"
 #include "game/world/boss_canavar.h"
+#include "game/world/buz_kup.h"
 #include "game/world/cukur.h"
 #include "game/world/hatun.h"
 #include "game/world/kup.h"
@@ -36,7 +37,6 @@ namespace {
 
 // Euler angles read back in [0, 360); the flip and tilt tests want (-180, 180].
 float isaretliAci(float derece) { return derece > 180 ? derece - 360 : derece; }
-
 
 }  // namespace
 
@@ -66,7 +66,8 @@ void Oyuncu::awake() {
   bolumlerYonetimi = world().findObjectOfType<BolumlerYonetimi>();
   world().setTimeScale(1);
   // The chef never stands on or bumps into his own knife.
-  if (auto* fizik = world().service<PhysicsSystem>()) fizik->physics().setLayerCollision(kSefKatmani, kBicakKatmani, false);
+  if (auto* fizik = world().service<PhysicsSystem>())
+    fizik->physics().setLayerCollision(kSefKatmani, kBicakKatmani, false);
   // A chef placed by a scene sets himself up; the one the shop makes is set up again by it.
   OyuncuIlkAyarlar();
 }
@@ -75,8 +76,18 @@ bool Oyuncu::oyunBitti() const { return bolumlerYonetimi && bolumlerYonetimi->oy
 
 void Oyuncu::DurumDegistir(OyuncuDurumlari yeni) {
   if (yeni == durum) return;
+  // However the slow lesson flip ends (landing, a broken or dropped knife, a reset), the lesson
+  // ends with it: the game runs at full speed and takes touches again.
+  if (durum == OyuncuDurumlari::TaklaAtiyor) TaklaGosteriminiBitir();
   if (auto* trace = traceOf(world())) trace->state(adi(durum), adi(yeni));
   durum = yeni;
+}
+
+void Oyuncu::TaklaGosteriminiBitir() {
+  if (!taklagosterimibasladi) return;
+  world().setTimeScale(1);
+  taklagosterimibasladi = false;
+  if (bolumlerYonetimi) bolumlerYonetimi->TaklaGosterimiBitti();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -107,7 +118,19 @@ void Oyuncu::lateUpdate() {
 void Oyuncu::ZeminKontrol() {
   auto* fizik = world().service<PhysicsSystem>();
   if (!fizik) return;
-  zeminhit = fizik->raycast(gameObject().position(), {0, -1, 0}, oyuncuyarisiY + ekstramesafealtust, katmanMaskesi);
+  const glm::vec3 merkez = gameObject().position();
+  const float uzunluk = oyuncuyarisiY + ekstramesafealtust;
+  // Ice cubes are triggers, seen only by a toppling chef, who shatters a block from above. Other
+  // triggers (coins, cubes, effects) never hide the ground from this test.
+  if (durum == OyuncuDurumlari::SagaYatiyor) {
+    const auto buz = fizik->raycast(merkez, {0, -1, 0}, uzunluk, katmanMaskesi, true);
+    if (buz && buz->object && buz->object->compareTag("Buz")) {
+      zeminhit = buz;
+      BuzaDus(*buz->object);
+      return;
+    }
+  }
+  zeminhit = fizik->raycast(merkez, {0, -1, 0}, uzunluk, katmanMaskesi);
   if (!zeminhit || !zeminhit->object) {
     zeminde = false;
     if (durum == OyuncuDurumlari::Zeminde || durum == OyuncuDurumlari::Dusuyor) DurumDegistir(OyuncuDurumlari::Dusuyor);
@@ -127,7 +150,19 @@ void Oyuncu::ZeminKontrol() {
     MenteseAyir();
     BicagiAyir();
   }
-  // Ice blocks shattered from above come with the world objects.
+}
+
+void Oyuncu::BuzaDus(engine::GameObject& kupNesne) {
+  const Kup* kup = kupNesne.getComponent<Kup>();
+  if (!kup || !kup->ortaNokta || !kupNesne.parent()) return;
+  engine::GameObject* blokNesne = kupNesne.parent()->parent();
+  BuzKup* blok = blokNesne ? blokNesne->getComponent<BuzKup>() : nullptr;
+  if (!blok || blok->hasarli) return;
+  blok->Patlat();
+  if (!bolumlerYonetimi || bolumlerYonetimi->bolumturu != BolumTurleri::Normal) return;
+  const glm::vec3 yer = blokNesne->position();
+  bolumlerYonetimi->ZombiEmojiDogur(yer, blok->rastgelezombi);
+  bolumlerYonetimi->EkstraPuanVer(yer - glm::vec3(15, 0, 0), blokNesne->rotation(), blok->puanDegeri, 36);
 }
 
 void Oyuncu::TaklaKontrol() {
@@ -168,8 +203,9 @@ void Oyuncu::Yavasla() {
 void Oyuncu::zamanlayiciYenile() {
   auto* saat = clockOf(world());
   const engine::DateTime simdi = saat ? saat->now() : engine::DateTime{};
-  zamanlayici = ReadTimestamp("BicakKirilmaZamanlayicisi",
-                              simdi + std::chrono::duration_cast<engine::Ticks>(std::chrono::duration<double>(bicakKirilmaSuresi)));
+  zamanlayici = ReadTimestamp(
+      "BicakKirilmaZamanlayicisi",
+      simdi + std::chrono::duration_cast<engine::Ticks>(std::chrono::duration<double>(bicakKirilmaSuresi)));
 }
 
 engine::DateTime Oyuncu::ReadTimestamp(std::string_view key, engine::DateTime defaultValue) const {
@@ -287,7 +323,8 @@ engine::Routine Oyuncu::BicakUzat() {
   float yukseklik = 0;
   if (bicakUcBolum) {
     glm::vec3 mn, mx;
-    if (engine::render::RenderScene::bounds(*bicakUcBolum, mn, mx)) yukseklik = (mx.y - mn.y) * 0.5f * bicakUcBolum->localScale().y;
+    if (engine::render::RenderScene::bounds(*bicakUcBolum, mn, mx))
+      yukseklik = (mx.y - mn.y) * 0.5f * bicakUcBolum->localScale().y;
   }
   const glm::vec3 bas = gameObject().position();
   for (;;) {
@@ -410,17 +447,13 @@ int puanOf(const engine::GameObject& o) {
 
 void Oyuncu::zeminTemasi(engine::GameObject& nesne) {
   if (durum == OyuncuDurumlari::TaklaAtiyor) {
-    if (taklagosterimibasladi) {
-      world().setTimeScale(1);
-      taklagosterimibasladi = false;
-      if (bolumlerYonetimi) bolumlerYonetimi->TaklaGosterimiBitti();
-    }
     DurumDegistir(OyuncuDurumlari::Dusuyor);
     if (bolumlerYonetimi) {
       bolumlerYonetimi->KameraSallan();
       if (auto* blok = nesne.getComponentInParent<ZeminBlok>()) {
         const glm::vec3 bicakPoz = aktifBicak ? aktifBicak->position() : gameObject().position();
-        const glm::vec3 nokta{bicakPoz.x, carpismaYuksekligi(nesne) + blok->gameObject().position().y + 0.8f, bicakPoz.z};
+        const glm::vec3 nokta{bicakPoz.x, carpismaYuksekligi(nesne) + blok->gameObject().position().y + 0.8f,
+                              bicakPoz.z};
         bolumlerYonetimi->SaplanmaDogur(nokta, glm::quat(1, 0, 0, 0));
         if (bolumlerYonetimi->bolumturu != BolumTurleri::Boss) bolumlerYonetimi->BlokYik(blok->id);
       }
@@ -579,6 +612,8 @@ void Oyuncu::OyuncuOyunuTamamladi(int puan) {
   BicagiAyir();
   if (aktifzemin) gameObject().setParent(aktifzemin.get(), true);
   if (rb) rb->setKinematic(true);
+  // A knife stuck in the board ends the flip without a landing.
+  TaklaGosteriminiBitir();
   if (!bolumlerYonetimi) return;
   bolumlerYonetimi->EkstraPuanVerMerkez(gameObject().position(), glm::quat(1, 0, 0, 0), puan, 36);
   bolumlerYonetimi->BolumBitti(gameObject().position());
@@ -591,6 +626,8 @@ void Oyuncu::BicakSaplananBitis(int puan) {
   if (aktifBicak) {
     if (auto* bicak = aktifBicak->getComponent<Bicak>()) bicak->KuyrukGoster(false);
   }
+  // A knife stuck in the board ends the flip without a landing.
+  TaklaGosteriminiBitir();
   if (!bolumlerYonetimi) return;
   bolumlerYonetimi->EkstraPuanVerMerkez(gameObject().position(), glm::quat(1, 0, 0, 0), puan, 36);
   bolumlerYonetimi->BolumBitti(gameObject().position());

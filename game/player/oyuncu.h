@@ -63,7 +63,8 @@ class Oyuncu : public engine::Component {
   engine::Ref<engine::render::TrailRenderer> bicakKuyruk;
   int bicakUzunlugu = 0;
   float bicakKirilmaSuresi = 2;
-  engine::physics::LayerMask katmanMaskesi = ~(engine::physics::layerBit(kSefKatmani) | engine::physics::layerBit(kBicakKatmani));
+  engine::physics::LayerMask katmanMaskesi =
+      ~(engine::physics::layerBit(kSefKatmani) | engine::physics::layerBit(kBicakKatmani));
   float ekstramesafealtust = 0.25f;
   std::optional<engine::physics::PhysicsSystem::Hit> zeminhit;
   float oyuncuyarisiY = 0;
@@ -120,11 +121,14 @@ class Oyuncu : public engine::Component {
   void ZombileriGeriCek();
 
   void DurumDegistir(OyuncuDurumlari yeni);
+  // Ends the slow-motion flip of the flip lesson, if this chef is in it.
+  void TaklaGosteriminiBitir();
 
   static void kaydet(engine::TypeRegistry& types);
 
  private:
   void ZeminKontrol();
+  void BuzaDus(engine::GameObject& kup);  // toppled onto an ice cube
   void TaklaKontrol();
   void AtlamaKontrol();
   void zeminTemasi(engine::GameObject& nesne);
