@@ -1,6 +1,9 @@
 #include "game/control/oyun_yonetimi.h"
 
+#include <spdlog/spdlog.h>
+
 #include <stdexcept>
+#include <variant>
 
 #include "engine/core/world.h"
 #include "engine/store/store.h"
@@ -45,6 +48,16 @@ void OyunYonetimi::ilkDeger(const std::string& anahtar, int deger) {
 }
 
 void OyunYonetimi::Olustur() {
+  // A stored level that is no positive whole number (a text, 0, -5) names no level file: it is
+  // taken as absent, and play starts from the first level.
+  if (store().hasKey(bolumTutucu)) {
+    const auto kayitli = store().get(bolumTutucu);
+    const int* sayi = kayitli ? std::get_if<int>(&*kayitli) : nullptr;
+    if (!sayi || *sayi < 1) {
+      spdlog::warn("the stored {} is not a level number: play starts from level 1", bolumTutucu);
+      store().setInt(bolumTutucu, 1);
+    }
+  }
   ilkDeger(bolumTutucu, 1);
   ilkDeger(altinTutucu, baslangictaParaVer ? 1000000 : 0);
   ilkDeger(reklamTutucu, 5);
@@ -55,7 +68,8 @@ void OyunYonetimi::Olustur() {
 
 int OyunYonetimi::BolumNoNedir() {
   if (testBolumu) return bolumNumarasi;
-  if (sonBolumNo > 0 && bolumNo == sonBolumNo) {
+  // Past the last level as well as at it: a store written by a build with more levels wraps too.
+  if (sonBolumNo > 0 && bolumNo >= sonBolumNo) {
     bolumNo = 1;  // in memory only: the stored number still says where the player got to
     return 1;
   }
@@ -70,14 +84,28 @@ void OyunYonetimi::BolumTamamlandi(bool durum) {
 
 int OyunYonetimi::AltinMiktariNedir() const { return store().getInt(altinTutucu); }
 
+bool OyunYonetimi::altinYazilabilir() {
+  const auto kayitli = store().get(altinTutucu);
+  if (!kayitli || std::holds_alternative<int>(*kayitli)) return true;
+  // A balance that cannot be read is kept rather than overwritten from a count that started at 0.
+  if (!altinUyarildi) {
+    altinUyarildi = true;
+    spdlog::warn("the stored {} is not a whole number: it is kept as it is and no gold is added to it", altinTutucu);
+  }
+  return false;
+}
+
 void OyunYonetimi::PuanEkle(int deger) {
+  if (!altinYazilabilir()) return;
   const int toplam = store().getInt(altinTutucu) + deger;
   store().setInt(altinTutucu, toplam);
   if (!uiYonetim) uiYonetim = world().findObjectOfType<UIYonetimi>();
   if (uiYonetim) uiYonetim->PuanYazisiniGuncelle(toplam);
 }
 
-void OyunYonetimi::AltinKaydet(int deger) { store().setInt(altinTutucu, deger); }
+void OyunYonetimi::AltinKaydet(int deger) {
+  if (altinYazilabilir()) store().setInt(altinTutucu, deger);
+}
 
 void OyunYonetimi::IstegeBagliReklamIzledi() {
   store().setInt(reklamIzlemeTutucu, store().getInt(reklamIzlemeTutucu) + 1);

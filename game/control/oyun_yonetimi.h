@@ -57,8 +57,11 @@ class OyunYonetimi : public engine::Component {
  private:
   engine::Store& store() const;
   void ilkDeger(const std::string& anahtar, int deger);
+  // False, with a warning once, while the stored gold is a value that cannot be read as gold.
+  bool altinYazilabilir();
 
   engine::Ref<UIYonetimi> uiYonetim;
+  bool altinUyarildi = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,10 @@ TEST(Outcome, AFallOnABonusLevelIsAWinWithoutAReplayButton) {
   copyContent(f);
   setLevel(f, 15);
   writeLevel(f, 15, ucurum());
+  // Play wraps past the last shipped level; this copy does not wrap, so that level 15 is played.
+  const auto scene = f.path("content/scenes/Oyun.json");
+  f.write("content/scenes/Oyun.json",
+          std::regex_replace(readText(scene), std::regex(R"("sonBolumNo": *\d+)"), R"("sonBolumNo": 0)"));
   const auto events = play(f, kIkiKisaBicak, 11, {"--content", f.path("content").string()});
   ASSERT_EQ(count(events, "death"), 1);
   EXPECT_EQ(lastStored(events, "BölümNo"), 16);

@@ -62,9 +62,47 @@ TEST_F(ProgressStore, PlayWrapsAtTheLastLevelInMemoryOnly) {
 }
 
 TEST_F(ProgressStore, NoWrapWhenTheLastLevelIsUnset) {
-  store().setInt("BölümNo", 0);
+  store().setInt("BölümNo", 500);
   OyunYonetimi& oyun = create();
-  EXPECT_EQ(oyun.BolumNoNedir(), 0) << "sonBolumNo 0 means no wrap";
+  EXPECT_EQ(oyun.BolumNoNedir(), 500) << "sonBolumNo 0 means no wrap";
+}
+
+// What a broken or stale store holds under the level key, and the level play starts from.
+struct StoredLevel {
+  const char* name;
+  std::function<void(engine::Store&)> write;
+  int level;       // BolumNoNedir with sonBolumNo 6
+  int storedThen;  // "BölümNo" after start-up
+};
+
+class StoredLevels : public ProgressStore, public ::testing::WithParamInterface<StoredLevel> {};
+
+TEST_P(StoredLevels, StartAtALevelThatExists) {
+  GetParam().write(store());
+  OyunYonetimi& oyun = create([](OyunYonetimi& o) { o.sonBolumNo = 6; });
+  EXPECT_EQ(oyun.BolumNoNedir(), GetParam().level);
+  EXPECT_EQ(store().getInt("BölümNo"), GetParam().storedThen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredLevels,
+    ::testing::Values(StoredLevel{"Text", [](engine::Store& s) { s.setString("BölümNo", "beş"); }, 1, 1},
+                      StoredLevel{"Zero", [](engine::Store& s) { s.setInt("BölümNo", 0); }, 1, 1},
+                      StoredLevel{"Negative", [](engine::Store& s) { s.setInt("BölümNo", -5); }, 1, 1},
+                      StoredLevel{"AtTheLast", [](engine::Store& s) { s.setInt("BölümNo", 6); }, 1, 6},
+                      StoredLevel{"PastTheLast", [](engine::Store& s) { s.setInt("BölümNo", 40); }, 1, 40},
+                      StoredLevel{"Playable", [](engine::Store& s) { s.setInt("BölümNo", 5); }, 5, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressStore, GoldThatCannotBeReadIsKeptNotOverwritten) {
+  store().setString("Altın", "çok");
+  OyunYonetimi& oyun = create();
+  oyun.PuanEkle(10);
+  oyun.AltinKaydet(oyun.AltinMiktariNedir() + 10);
+  EXPECT_EQ(store().getString("Altın"), "çok");
+  store().setInt("Altın", 70);  // mended by hand: counting goes on
+  oyun.PuanEkle(10);
+  EXPECT_EQ(store().getInt("Altın"), 80);
 }
 
 TEST_F(ProgressStore, TestModeAlwaysPlaysItsLevelYetCompletesLevels) {
