@@ -3,10 +3,24 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "game/common/game_services.h"
-#include "game/world/isimle_cagir.h"
+#include "game/services/video_alici.h"
 #include "platform/advertising.h"
 
 namespace game {
+namespace {
+
+// The receiver on `nesne` that comes first in the receivers' order.
+VideoAlici* ilkAlici(engine::GameObject& nesne) {
+  VideoAlici* ilk = nullptr;
+  for (const auto& c : nesne.components()) {
+    if (c->destroyed()) continue;
+    auto* alici = dynamic_cast<VideoAlici*>(c.get());
+    if (alici && (!ilk || alici->sira() < ilk->sira())) ilk = alici;
+  }
+  return ilk;
+}
+
+}  // namespace
 
 void ReklamYonetimi::kaydet(engine::TypeRegistry& types) { types.add<ReklamYonetimi>("ReklamYonetimi"); }
 
@@ -24,7 +38,14 @@ void ReklamYonetimi::awake() {
       if (self) self->bannerHazir = true;
     });
     reklam->setRewardedListener([self](bool izlendi) {
-      if (self && self->nesne) isimleCagir(*self->nesne, izlendi ? "VideoSonunaKadarIzlendi" : "VideoIzlenmedi");
+      if (!self || !self->nesne) return;
+      VideoAlici* alici = ilkAlici(*self->nesne);
+      if (!alici) return;
+      if (izlendi) {
+        alici->VideoSonunaKadarIzlendi();
+      } else {
+        alici->VideoIzlenmedi();
+      }
     });
   }
 }

@@ -7,7 +7,7 @@
 namespace engine {
 class TypeRegistry;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -15,7 +15,7 @@ namespace game {
 // whole run; later copies remove themselves.
 class ReklamYonetimi : public engine::Component {
  public:
-  bool bannerHazir = false;  // a banner has loaded and can be shown
+  bool bannerHazir = false;               // a banner has loaded and can be shown
   engine::Ref<engine::GameObject> nesne;  // the object that asked for the last rewarded video
 
   // The scene object of the first instance, shared by the class.
@@ -26,8 +26,8 @@ class ReklamYonetimi : public engine::Component {
 
   void ShowBanner();
   void HideBanner();
-  // Shows a rewarded video if one is ready; `VideoSonunaKadarIzlendi` or `VideoIzlenmedi` is then
-  // called on `_nesne` when the video ends.
+  // Shows a rewarded video if one is ready; when it ends, the first video receiver (VideoAlici) on
+  // `_nesne` hears whether it was watched to the end.
   void ShowRewardedVideo(engine::GameObject& _nesne);
   // The service has a rewarded video ready.
   static bool RewardedVideoHazir(const engine::World& world);

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include "game/services/video_alici.h"
 
 namespace engine {
 class TypeRegistry;
@@ -19,8 +20,10 @@ class BolumlerYonetimi;
 // are named after the fields that hold them, and the interface reports their changes to the trace
 // as `ui` {name, visible} and `text` {name, text}; a change to an object the scene lacks is written
 // under the field's name all the same.
-class UIYonetimi : public engine::Component {
+class UIYonetimi : public engine::Component, public VideoAlici {
  public:
+  UIYonetimi() : VideoAlici(Sira::UIYonetimi) {}
+
   engine::Ref<engine::GameObject> logo;          // title logo
   engine::Ref<engine::GameObject> acilisPaneli;  // opening panel
   engine::Ref<engine::ui::Text> puanYazi;        // total gold
@@ -63,8 +66,8 @@ class UIYonetimi : public engine::Component {
   void SonrakiBolum();
   void SonrakiSahneyiYukle();
   // The outcome of a rewarded video this controller asked for.
-  void VideoSonunaKadarIzlendi();
-  void VideoIzlenmedi();
+  void VideoSonunaKadarIzlendi() override;
+  void VideoIzlenmedi() override;
   void FirlatmaPaneliniAc();
 
   // The flip tutorial's line.
