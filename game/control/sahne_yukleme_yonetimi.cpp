@@ -4,6 +4,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
+#include "game/common/game_services.h"
 
 namespace game {
 
@@ -62,7 +63,13 @@ engine::Routine SahneYuklemeYonetimi::LoadSceneAsync(std::string sahne) {
     co_await engine::NextFrame{};
     YuklemeBariniGuncelle(sahneyuklemeislemi->progress);
   }
-  if (!sahneyuklemeislemi->error.empty()) spdlog::error("{}", sahneyuklemeislemi->error);
+  if (!sahneyuklemeislemi->error.empty()) {
+    // Without its scene the game cannot go on: an empty world behind a faded overlay is no run.
+    spdlog::error("{}", sahneyuklemeislemi->error);
+    if (auto* halt = haltOf(world())) halt->halt(sahneyuklemeislemi->error);
+    sahneyuklemeislemi.reset();
+    co_return;
+  }
   sahneyuklemeislemi.reset();
   co_await engine::WaitSeconds{1.0f};
   barGorunsun(false);
