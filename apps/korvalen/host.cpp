@@ -38,9 +38,10 @@ namespace {
 namespace fs = std::filesystem;
 using engine::harness::Trace;
 
-constexpr int kExitContent = 66;   // EX_NOINPUT: content missing or broken
-constexpr int kExitDataDir = 73;   // EX_CANTCREAT: the data folder cannot be used
-constexpr int kExitDisplay = 69;   // EX_UNAVAILABLE: no window can be opened
+constexpr int kExitScript = 65;   // EX_DATAERR: a script line that cannot be played
+constexpr int kExitContent = 66;  // EX_NOINPUT: content missing or broken
+constexpr int kExitDataDir = 73;  // EX_CANTCREAT: the data folder cannot be used
+constexpr int kExitDisplay = 69;  // EX_UNAVAILABLE: no window can be opened
 
 // Errors and warnings of the log also reach the trace, so that tests see them.
 class TraceSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -98,7 +99,11 @@ class Run {
   Run(const engine::harness::Options& options, const HostConfig& config) : options_(options), config_(config) {}
   ~Run() {
     // Objects go while the systems they unregister from still exist.
-    if (world_) world_->clear();
+    try {
+      if (world_) world_->clear();
+    } catch (const engine::StoreError&) {
+      // A hook wrote to a store that has already failed; the run has said so.
+    }
     presenter_.reset();
     parts_.reset();
   }
@@ -107,8 +112,13 @@ class Run {
 
  private:
   int setUp();
+  void runFrame(double dt);
   void applyScript();
   bool finished() const;
+  // Ends the run after this frame with `code`; the first reason wins.
+  void stop(int code);
+  // A store or trace write that failed ends the run: nothing more is written after it.
+  bool writesFailed();
   glm::ivec2 screenSize() const { return presenter_ ? presenter_->size() : glm::ivec2(540, 960); }
 
   const engine::harness::Options& options_;
@@ -131,6 +141,7 @@ class Run {
   std::unique_ptr<platform::Attribution> attribution_;
   game::RunHalt halt_;  // the game says it cannot go on
   bool quit_ = false;
+  bool storeFailed_ = false;
   int exitCode_ = 0;
 };
 
@@ -155,7 +166,9 @@ int Run::setUp() {
   }
 
   try {
+    // A folder named on the command line is created as the default one is.
     const fs::path data = options_.dataDir ? *options_.dataDir : engine::createDefaultDataFolder();
+    if (options_.dataDir) engine::createDataFolder(data);
     store_ = std::make_unique<engine::Store>(data);
   } catch (const std::exception& e) {
     spdlog::error("cannot use the data folder: {}", e.what());
@@ -181,8 +194,8 @@ int Run::setUp() {
 
   engine::registerEngineTypes(types_);
   if (config_.registerTypes) config_.registerTypes(types_);
-  world_ = std::make_unique<engine::World>(types_, options_.seed.value_or(
-                                                       static_cast<uint64_t>(std::random_device{}())));
+  world_ =
+      std::make_unique<engine::World>(types_, options_.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
   world_->onTimeScale = [this](float scale) { trace_.timescale(scale); };
 
   const fs::path content = options_.contentDir ? *options_.contentDir : sourceContentDir();
@@ -219,11 +232,34 @@ int Run::setUp() {
   try {
     resources_->loadTemplates();
     scenes_->loadNow(options_.scene.value_or(config_.firstScene));
+  } catch (const engine::StoreError&) {
+    // Reported by writesFailed(), below.
   } catch (const std::exception& e) {
     spdlog::error("{}", e.what());
     return kExitContent;
   }
-  return 0;
+  return writesFailed() ? exitCode_ : 0;
+}
+
+void Run::stop(int code) {
+  if (exitCode_ == 0) exitCode_ = code;
+  quit_ = true;
+}
+
+bool Run::writesFailed() {
+  if (storeFailed_) return true;
+  if (store_ && store_->writeFailure()) {
+    storeFailed_ = true;
+    spdlog::error("{}; the run ends with the store as it was", *store_->writeFailure());
+    stop(kExitDataDir);
+    return true;
+  }
+  if (const auto& failure = trace_.writeError()) {
+    spdlog::error("{}", failure->message);  // to the console: the trace is closed
+    stop(engine::harness::exitCode(failure->kind));
+    return true;
+  }
+  return false;
 }
 
 void Run::applyScript() {
@@ -249,7 +285,11 @@ void Run::applyScript() {
               spdlog::warn("script line {}: no button is bound to '{}'", e.line, c.operation);
             }
           } else if constexpr (std::is_same_v<T, ClockCommand>) {
-            if (clocks_.simulated) clocks_.simulated->advance(ticksOf(c.seconds));
+            if (clocks_.simulated && !clocks_.simulated->advance(ticksOf(c.seconds))) {
+              spdlog::error("{}:{}: clock +{} runs the clock past the end of year 9999", options_.script->string(),
+                            e.line, c.seconds);
+              stop(kExitScript);
+            }
           } else if constexpr (std::is_same_v<T, PauseCommand>) {
             world_->sendPause(true);
           } else if constexpr (std::is_same_v<T, ResumeCommand>) {
@@ -292,7 +332,7 @@ int Run::exec() {
     input_.beginFrame();
     if (presenter_ && !presenter_->pumpEvents()) break;
     applyScript();
-    if (quit_) break;
+    if (quit_ || writesFailed()) break;
     double dt = frameSeconds;
     if (!options_.headless) {
       const auto now = std::chrono::steady_clock::now();
@@ -307,17 +347,12 @@ int Run::exec() {
     }
     if (clocks_.simulated) clocks_.simulated->advance(ticksOf(dt));
     trace_.setClock(world_->time().unscaledTime + dt, world_->time().frameCount + 1);
-    parts_->beforeFrame(input_, screenSize());
-    world_->frame(dt);
-    parts_->afterFrame(dt);
     try {
-      scenes_->update();
-    } catch (const std::exception& e) {
-      spdlog::error("{}", e.what());
-      exitCode_ = kExitContent;
-      break;
+      runFrame(dt);
+    } catch (const engine::StoreError&) {
+      // Reported by writesFailed(), below.
     }
-    clock_->saveIfDue();
+    if (writesFailed() || quit_) break;
     if (halt_.halted()) {
       exitCode_ = kExitContent;
       break;
@@ -327,9 +362,30 @@ int Run::exec() {
       screenshot_.reset();
     }
   }
-  world_->sendQuit();
-  clock_->save();
+  if (!storeFailed_) {
+    try {
+      world_->sendQuit();
+      clock_->save();
+    } catch (const engine::StoreError&) {}
+  }
+  writesFailed();
   return exitCode_;
+}
+
+void Run::runFrame(double dt) {
+  parts_->beforeFrame(input_, screenSize());
+  world_->frame(dt);
+  parts_->afterFrame(dt);
+  try {
+    scenes_->update();
+  } catch (const engine::StoreError&) {
+    throw;
+  } catch (const std::exception& e) {
+    spdlog::error("{}", e.what());
+    stop(kExitContent);
+    return;
+  }
+  clock_->saveIfDue();
 }
 
 }  // namespace

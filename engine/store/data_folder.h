@@ -11,7 +11,11 @@ std::filesystem::path defaultDataFolder();
 // The same rule over given values (null for an unset variable).
 std::filesystem::path defaultDataFolder(const char* xdgDataHome, const char* home);
 
-// The default folder, created with its parents when missing. Throws StoreError when it cannot be.
+// The folder, created with its parents when missing. Throws StoreError when it cannot be, or when
+// the path names something that is not a folder.
+void createDataFolder(const std::filesystem::path& folder);
+
+// The default folder, created as createDataFolder does.
 std::filesystem::path createDefaultDataFolder();
 
 }  // namespace engine

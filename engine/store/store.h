@@ -20,19 +20,19 @@ namespace engine {
 using StoreValue = std::variant<int, std::string>;
 
 struct StoreEntry {
-    std::string key;
-    StoreValue value;
+  std::string key;
+  StoreValue value;
 
-    bool operator==(const StoreEntry&) const = default;
+  bool operator==(const StoreEntry&) const = default;
 };
 
 // What a write changed, handed to the observer after it has been committed.
 struct StoreChange {
-    enum class Kind { Set, Delete, Clear };
+  enum class Kind { Set, Delete, Clear };
 
-    Kind kind;
-    std::string_view key;                       // empty for Clear
-    std::variant<int, std::string_view> value;  // meaningful for Set only
+  Kind kind;
+  std::string_view key;                       // empty for Clear
+  std::variant<int, std::string_view> value;  // meaningful for Set only
 };
 
 using StoreObserver = std::function<void(const StoreChange&)>;
@@ -48,60 +48,67 @@ using StoreObserver = std::function<void(const StoreChange&)>;
 // text (a file edited by hand): a broken value never throws.
 //
 // Opening throws StoreError when the folder is missing, not writable, or the file is not a store
-// of a schema this code knows. A write that cannot be committed throws StoreError too. Reads and
-// writes happen on the calling thread; a Store is not shared between threads.
+// of a schema this code knows. A write that cannot be committed (a full disk) throws StoreError
+// too, and so does every later write, without touching the file: the store stays as it was at the
+// first failure, never a mix of what came after. Reads and writes happen on the calling thread; a
+// Store is not shared between threads.
 class Store {
-public:
-    static constexpr std::string_view defaultFileName = "prefs.sqlite";
-    static constexpr int schemaVersion = 1;
+ public:
+  static constexpr std::string_view defaultFileName = "prefs.sqlite";
+  static constexpr int schemaVersion = 1;
 
-    // The folder must exist; the file is created in it on first use.
-    explicit Store(const std::filesystem::path& folder, std::string_view fileName = defaultFileName);
-    ~Store();
-    Store(Store&&) noexcept;
-    Store& operator=(Store&&) noexcept;
+  // The folder must exist; the file is created in it on first use.
+  explicit Store(const std::filesystem::path& folder, std::string_view fileName = defaultFileName);
+  ~Store();
+  Store(Store&&) noexcept;
+  Store& operator=(Store&&) noexcept;
 
-    int getInt(std::string_view key, int fallback = 0) const;
-    std::string getString(std::string_view key, std::string_view fallback = {}) const;
-    // Either kind; empty when the key is missing or its value is broken.
-    std::optional<StoreValue> get(std::string_view key) const;
-    bool hasKey(std::string_view key) const;
-    // Every entry, ordered by key bytes.
-    std::vector<StoreEntry> entries() const;
+  int getInt(std::string_view key, int fallback = 0) const;
+  std::string getString(std::string_view key, std::string_view fallback = {}) const;
+  // Either kind; empty when the key is missing or its value is broken.
+  std::optional<StoreValue> get(std::string_view key) const;
+  bool hasKey(std::string_view key) const;
+  // Every entry, ordered by key bytes.
+  std::vector<StoreEntry> entries() const;
 
-    void setInt(std::string_view key, int value);
-    void setString(std::string_view key, std::string_view value);
-    void deleteKey(std::string_view key);
-    void deleteAll();
+  void setInt(std::string_view key, int value);
+  void setString(std::string_view key, std::string_view value);
+  void deleteKey(std::string_view key);
+  void deleteAll();
 
-    // Called after every committed write; one observer at a time, empty to remove it.
-    void setObserver(StoreObserver observer);
+  // Called after every committed write; one observer at a time, empty to remove it.
+  void setObserver(StoreObserver observer);
 
-    const std::filesystem::path& file() const { return file_; }
+  // Why the first failed write failed; empty while every write has been committed.
+  const std::optional<std::string>& writeFailure() const { return writeFailure_; }
 
-private:
-    struct DatabaseCloser {
-        void operator()(sqlite3* db) const;
-    };
-    struct StatementFinalizer {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+  const std::filesystem::path& file() const { return file_; }
 
-    Statement prepare(std::string_view sql) const;
-    void write(sqlite3_stmt* statement, std::string_view action, std::string_view key) const;
-    [[noreturn]] void fail(std::string_view what) const;
-    void notify(const StoreChange& change) const;
+ private:
+  struct DatabaseCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    std::filesystem::path file_;
-    // Declared before the statements: they are finalized first, then the database closes.
-    std::unique_ptr<sqlite3, DatabaseCloser> db_;
-    Statement select_;
-    Statement upsert_;
-    Statement erase_;
-    Statement eraseAll_;
-    Statement list_;
-    StoreObserver observer_;
+  Statement prepare(std::string_view sql) const;
+  void refuseAfterFailure() const;
+  void write(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+  [[noreturn]] void fail(std::string_view what) const;
+  void notify(const StoreChange& change) const;
+
+  std::filesystem::path file_;
+  // Declared before the statements: they are finalized first, then the database closes.
+  std::unique_ptr<sqlite3, DatabaseCloser> db_;
+  Statement select_;
+  Statement upsert_;
+  Statement erase_;
+  Statement eraseAll_;
+  Statement list_;
+  StoreObserver observer_;
+  std::optional<std::string> writeFailure_;
 };
 
 }  // namespace engine
