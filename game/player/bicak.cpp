@@ -63,12 +63,16 @@ void Bicak::BicakKirilsin() {
         // Free the piece from the knife so that it flies on its own, beside the knife's debris.
         parca->setParent(gameObject().parent(), true);
         parca->setActive(true);
-        parca->setLayer(0);
+        // On the knife's own layer: the pieces fall on the ground but never knock the chef about
+        // or stand under him as something to land on.
+        parca->setLayer(kBicakKatmani);
         auto& kutu = parca->addComponent<BoxCollider>();
         glm::vec3 mn, mx;
-        if (engine::render::RenderScene::bounds(*parca, mn, mx)) kutu.setGeometry({0, 0, 0}, glm::max(mx - mn, glm::vec3(0.05f)));
+        if (engine::render::RenderScene::bounds(*parca, mn, mx))
+          kutu.setGeometry({0, 0, 0}, glm::max(mx - mn, glm::vec3(0.05f)));
         auto& rb = parca->addComponent<Rigidbody>();
-        rb.addForce({isaret() * static_cast<float>(w.random().R(500, 1000)), isaret() * static_cast<float>(w.random().R(500, 1000)),
+        rb.addForce({isaret() * static_cast<float>(w.random().R(500, 1000)),
+                     isaret() * static_cast<float>(w.random().R(500, 1000)),
                      isaret() * static_cast<float>(w.random().R(500, 1000))},
                     ForceMode::Acceleration);
         w.destroy(*parca, 3);

@@ -12,15 +12,22 @@
 namespace e2e {
 
 // The game scene opens about 2.5 s into a run, after the loader's wait.
-inline std::vector<nlohmann::json> play(const RunFolder& f, const std::string& script, double seconds,
-                                        std::vector<std::string> extra = {}) {
+inline std::vector<nlohmann::json> playWithSeed(const RunFolder& f, const std::string& script, double seconds,
+                                                unsigned seed, std::vector<std::string> extra = {}) {
   const auto s = f.write("s.txt", script);
-  std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds), "--seed", "3", "--data-dir", f.data().string(),
-                                "--script", s.string(), "--trace", f.path("t.jsonl").string(), "--clock", "2026-12-23T10:00:00"};
+  std::vector<std::string> args{"--headless",         "--seconds",  std::to_string(seconds),    "--seed",
+                                std::to_string(seed), "--data-dir", f.data().string(),          "--script",
+                                s.string(),           "--trace",    f.path("t.jsonl").string(), "--clock",
+                                "2026-12-23T10:00:00"};
   args.insert(args.end(), extra.begin(), extra.end());
   const auto o = run(KORVALEN_GAME, args, f.path("out.txt"));
   EXPECT_EQ(o.exitCode, 0) << o.output;
   return readTrace(f.path("t.jsonl"));
+}
+
+inline std::vector<nlohmann::json> play(const RunFolder& f, const std::string& script, double seconds,
+                                        std::vector<std::string> extra = {}) {
+  return playWithSeed(f, script, seconds, 3, std::move(extra));
 }
 
 // The chef's transitions, knife actions and ends of the level, in order.
@@ -29,13 +36,15 @@ inline std::vector<std::string> story(const std::vector<nlohmann::json>& events)
   for (const auto& e : events) {
     if (e["event"] == "state") out.push_back("state:" + e["to"].get<std::string>());
     if (e["event"] == "knife") out.push_back("knife:" + e["action"].get<std::string>());
-    if (e["event"] == "death" || e["event"] == "finish" || e["event"] == "capture") out.push_back(e["event"].get<std::string>());
+    if (e["event"] == "death" || e["event"] == "finish" || e["event"] == "capture")
+      out.push_back(e["event"].get<std::string>());
   }
   return out;
 }
 
 // The time of the first such event (with that action, when given), or -1.
-inline double timeOf(const std::vector<nlohmann::json>& events, const std::string& event, const std::string& action = "") {
+inline double timeOf(const std::vector<nlohmann::json>& events, const std::string& event,
+                     const std::string& action = "") {
   for (const auto& e : events) {
     if (e["event"] == event && (action.empty() || e.value("action", "") == action)) return e["t"].get<double>();
   }
@@ -89,7 +98,9 @@ inline nlohmann::json lastStored(const std::vector<nlohmann::json>& events, cons
 }
 
 inline void setPref(const RunFolder& f, const std::string& key, int value) {
-  const auto o = run(KORVALEN_TOOLS, {"prefs", "--data-dir", f.data().string(), "set", key, "int", std::to_string(value)}, f.path("tool.txt"));
+  const auto o =
+      run(KORVALEN_TOOLS, {"prefs", "--data-dir", f.data().string(), "set", key, "int", std::to_string(value)},
+          f.path("tool.txt"));
   ASSERT_EQ(o.exitCode, 0) << o.output;
 }
 
@@ -112,11 +123,13 @@ struct Placed {
 inline void writeLevel(const RunFolder& f, int number, const std::vector<Placed>& objects) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><BolumXML><BolumNesneleri>";
   for (const auto& o : objects) {
-    xml += fmt::format(R"(<BolumNesnesi Isim="{}"><Ebeveyn>{}</Ebeveyn><PozX>{}</PozX><PozY>{}</PozY><PozZ>0</PozZ>)"
-                       R"(<RotX>0</RotX><RotY>0</RotY><RotZ>0</RotZ><SkalaX>1</SkalaX><SkalaY>1</SkalaY><SkalaZ>1</SkalaZ></BolumNesnesi>)",
-                       o.templateName, o.parent, o.x, o.y);
+    xml += fmt::format(
+        R"(<BolumNesnesi Isim="{}"><Ebeveyn>{}</Ebeveyn><PozX>{}</PozX><PozY>{}</PozY><PozZ>0</PozZ>)"
+        R"(<RotX>0</RotX><RotY>0</RotY><RotZ>0</RotZ><SkalaX>1</SkalaX><SkalaY>1</SkalaY><SkalaZ>1</SkalaZ></BolumNesnesi>)",
+        o.templateName, o.parent, o.x, o.y);
   }
-  f.write("content/Resources/BolumlerXML/Bolum" + std::to_string(number) + ".xml", xml + "</BolumNesneleri></BolumXML>");
+  f.write("content/Resources/BolumlerXML/Bolum" + std::to_string(number) + ".xml",
+          xml + "</BolumNesneleri></BolumXML>");
 }
 
 }  // namespace e2e

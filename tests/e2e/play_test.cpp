@@ -13,8 +13,8 @@ TEST(Play, GrowReleaseToppleAndFlipPassThroughTheStatesInOrder) {
   const auto events = play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6);
   // The landing ends the flip first, then lets the knife go, in the same physics step.
   const std::vector<std::string> expected{
-      "state:Zeminde",     "knife:spawn",   "state:Bıçakta", "state:SagaYatıyor", "knife:release",
-      "state:TaklaAtıyor", "state:Düşüyor", "knife:letgo",
+      "state:Zeminde", "knife:spawn",       "state:Bıçakta", "state:SagaYatıyor",
+      "knife:release", "state:TaklaAtıyor", "state:Düşüyor", "knife:letgo",
   };
   auto s = story(events);
   ASSERT_GE(s.size(), expected.size()) << ::testing::PrintToString(s);
@@ -35,8 +35,8 @@ TEST(Play, AFlipLandingCollapsesBlocksAheadWithSoundAndVibration) {
     copyContent(f);
     setLevel(f, c.level);
     writeLevel(f, c.level, {{"BaslangicPlatformu", 0}, {"Platform4", 20}, {"BitisPlatformu", 60}});
-    const auto events =
-        play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6, {"--content", f.path("content").string()});
+    const auto events = play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6,
+                             {"--content", f.path("content").string()});
     const double landing = timeOf(events, "knife", "letgo");
     ASSERT_GT(landing, 0);
     int vibrations = 0, blockSounds = 0;
@@ -60,6 +60,25 @@ TEST(Play, AFingerHeldPastTwoSecondsBreaksTheKnifeAtTheDeadline) {
   EXPECT_NEAR(broke - spawn, 2.0, 0.05);
   EXPECT_EQ(timeOf(events, "knife", "release"), -1) << "a broken knife is not released";
 }
+
+// A knife broken by the deadline on the start platform drops the chef back onto it, whichever way
+// the random throw sends its pieces: they never push him off.
+class BrokenKnife : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(BrokenKnife, LeavesTheChefStandingOnTheStartPlatform) {
+  RunFolder f;
+  const auto events = playWithSeed(f, "3.5 touch down\n6.5 touch up\n", 10, GetParam());
+  const double broke = timeOf(events, "knife", "break");
+  ASSERT_GT(broke, 0);
+  EXPECT_EQ(count(events, "death"), 0);
+  const auto s = story(after(events, broke));
+  EXPECT_EQ(s, (std::vector<std::string>{"state:Zeminde"})) << "he lands once and stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, BrokenKnife, ::testing::Range(1u, 13u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return "Seed" + std::to_string(info.param);
+                         });
 
 // Two short knives: the first keeps the chef on the start platform, the second topples him off
 // its end into the void before the finish.
