@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <glm/geometric.hpp>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/animation_library.h"
+#include "engine/anim/animation_system.h"
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_components.h"
 #include "engine/render/scene/render_components.h"
+#include "engine/scene/resources.h"
 #include "engine/types/engine_types.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
@@ -116,6 +125,73 @@ TEST_F(Camera, BossLevelsAndEndedAttemptsDriveNoPullBack) {
   b.oyunBitti = true;
   b.fixedUpdate();
   EXPECT_FALSE(b.bitiskameragerialindi);
+}
+
+// The game scene's own camera, built from the scene file with the shipped animations.
+class ShippedCamera : public ::testing::Test {
+ protected:
+  ShippedCamera() {
+    const std::filesystem::path content = std::filesystem::path(KORVALEN_SOURCE_DIR) / "content";
+    animations.loadFolder(content / "animations");
+    world.provide(&animations);
+    animation = std::make_unique<engine::anim::AnimationSystem>(world);
+    resources = std::make_unique<engine::Resources>(types(), content);
+    std::ifstream in(content / "scenes" / "Oyun.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const engine::Template* sablon = nullptr;
+    const auto scene = nlohmann::json::parse(text.str(), nullptr, true, true);
+    for (const auto& o : scene["objects"]) {
+      // Under a root of its own, so that names resolve from the scene's top as they do in the scene.
+      if (o.value("name", "") == "Main Camera")
+        sablon = &resources->addTemplate("Sahne", {{"name", "Sahne"}, {"children", {o}}});
+    }
+    if (!sablon) throw std::runtime_error("the game scene has no Main Camera");
+    sef = &world.spawn("Şef").addComponent<Oyuncu>();
+    kamera = resources->instantiate(world, *sablon).getComponentInChildren<KameraTakip>();
+    world.frame(1.0 / 60);
+  }
+  ~ShippedCamera() override {
+    world.clear();
+    animation.reset();
+  }
+
+  engine::World world{types(), 5};
+  engine::anim::AnimationLibrary animations;
+  std::unique_ptr<engine::anim::AnimationSystem> animation;
+  std::unique_ptr<engine::Resources> resources;
+  Oyuncu* sef = nullptr;
+  KameraTakip* kamera = nullptr;
+};
+
+// The shake moves what the camera shows, leaves the follower's own pose alone, holds the follow
+// for 0.4 s and comes back to rest.
+TEST_F(ShippedCamera, ShakesTheViewForPointFourSecondsThenFollowsAgain) {
+  ASSERT_TRUE(kamera);
+  ASSERT_TRUE(kamera->animator) << "the game camera has its shake";
+  auto* goz = kamera->gameObject().getComponentInChildren<engine::render::CameraView>();
+  ASSERT_TRUE(goz);
+  const glm::vec3 rest = kamera->gameObject().position();
+  const glm::quat aci = kamera->gameObject().rotation();
+  sef->gameObject().setPosition({5, 0, 0});
+
+  kamera->Sallan();
+  EXPECT_TRUE(kamera->sallaniyor);
+  float enBuyuk = 0;
+  for (int i = 0; i < 20; ++i) {  // a third of a second
+    world.frame(1.0 / 60);
+    enBuyuk = std::max(enBuyuk, glm::distance(goz->gameObject().position(), rest));
+    EXPECT_EQ(kamera->gameObject().position(), rest) << "no follow while shaking, frame " << i;
+    EXPECT_EQ(kamera->gameObject().rotation(), aci);
+  }
+  EXPECT_GT(enBuyuk, 0.2f) << "the view moved";
+
+  for (int i = 0; i < 6; ++i) world.frame(1.0 / 60);
+  EXPECT_FALSE(kamera->sallaniyor);
+  EXPECT_NEAR(glm::distance(goz->gameObject().localPosition(), glm::vec3(0)), 0, 1e-4) << "back at rest";
+  EXPECT_NEAR(std::abs(glm::dot(goz->gameObject().localRotation(), glm::quat(1, 0, 0, 0))), 1, 1e-5);
+  world.frame(1.0 / 60);
+  EXPECT_GT(kamera->gameObject().position().x, rest.x) << "following the chef again";
 }
 
 }  // namespace
