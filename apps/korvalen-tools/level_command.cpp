@@ -130,7 +130,8 @@ int check(const fs::path& file, std::optional<fs::path> contentDir, std::ostream
   }
   for (const auto& w : findings->warnings) out << "warning: " << w << "\n";
   for (const auto& p : findings->problems) out << "problem: " << p << "\n";
-  out << (findings->ok() ? "ok\n" : fmt::format("{} problems\n", findings->problems.size()));
+  const size_t count = findings->problems.size();
+  out << (count == 0 ? "ok\n" : fmt::format("{} problem{}\n", count, count == 1 ? "" : "s"));
   return findings->ok() ? 0 : exitFailed;
 }
 

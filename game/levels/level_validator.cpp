@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <typeindex>
 
 #include <fmt/format.h>
@@ -65,6 +67,8 @@ bool within(float limit, std::initializer_list<float> values) {
 LevelFindings validateLevel(std::span<const NesneVerileri> records, const engine::Resources& resources,
                             const engine::World& scene, std::optional<BolumTurleri> type, std::string_view source) {
   LevelFindings found;
+  std::set<std::string_view, std::less<>> placedSoFar;
+  std::map<std::string, std::string, std::less<>> parentVerdicts;  // parent name: its problem, or empty
   for (size_t i = 0; i < records.size(); ++i) {
     const NesneVerileri& r = records[i];
     const std::string who = fmt::format("{}: object {} ({})", source, i + 1, r.isim.value_or("no name"));
@@ -80,15 +84,15 @@ LevelFindings validateLevel(std::span<const NesneVerileri> records, const engine
 
     if (!r.ebeveyn) {
       problem("names no parent");
-    } else {
-      // A parent is an object of the scene or one placed by an earlier record.
-      const bool earlier =
-          std::any_of(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(i),
-                      [&](const NesneVerileri& o) { return o.isim && placedName(*o.isim) == *r.ebeveyn; });
-      if (const std::string why = earlier ? std::string() : parentProblem(scene, *r.ebeveyn); !why.empty()) {
-        problem(fmt::format("has its parent wrong: {}", why));
+    } else if (!placedSoFar.contains(*r.ebeveyn)) {
+      // Not one placed by an earlier record, so an object of the scene; most records share one.
+      auto verdict = parentVerdicts.find(*r.ebeveyn);
+      if (verdict == parentVerdicts.end()) {
+        verdict = parentVerdicts.emplace(*r.ebeveyn, parentProblem(scene, *r.ebeveyn)).first;
       }
+      if (!verdict->second.empty()) problem(fmt::format("has its parent wrong: {}", verdict->second));
     }
+    if (r.isim) placedSoFar.insert(placedName(*r.isim));
 
     if (!within(kFarthestPlacement, {r.pozX, r.pozY, r.pozZ})) {
       problem(fmt::format("is placed at {}, beyond any course (at most {} from the origin on each axis)",

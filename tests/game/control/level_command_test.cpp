@@ -128,6 +128,13 @@ TEST_F(LevelCommand, BadFilesAndUsage) {
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_THAT(bad.err, HasSubstr("the root element is \"Bolum\""));
   EXPECT_EQ(level({"rewrite", (dir / "none.xml").string(), (dir / "x.xml").string()}).exitCode, 1);
+  // A value split by a comment is no value: nothing is written, rather than the first piece.
+  writeText(dir / "split.xml",
+            "<BolumXML><BolumNesneleri><BolumNesnesi Isim=\"Platform2\"><PozX>2<!--x-->0</PozX></BolumNesnesi>"
+            "</BolumNesneleri></BolumXML>");
+  const ToolRun split = level({"rewrite", (dir / "split.xml").string(), (dir / "x.xml").string()});
+  EXPECT_EQ(split.exitCode, 1);
+  EXPECT_THAT(split.err, HasSubstr("PozX of BolumNesnesi 1 (\"Platform2\") holds a comment inside its value"));
   EXPECT_FALSE(fs::exists(dir / "x.xml"));
   EXPECT_EQ(level({}).exitCode, 2);
   EXPECT_EQ(level({"check"}).exitCode, 2);
