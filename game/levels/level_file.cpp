@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -120,16 +121,17 @@ void appendRecord(std::string& out, const NesneVerileri& record, std::size_t num
   out += ">\n";
   if (record.ebeveyn) {
     if (record.ebeveyn->empty()) {
-      out += fmt::format("      <{} />\n", kParent);
+      fmt::format_to(std::back_inserter(out), "      <{} />\n", kParent);
     } else {
-      out += fmt::format("      <{}>", kParent);
+      fmt::format_to(std::back_inserter(out), "      <{}>", kParent);
       appendElementText(out, *record.ebeveyn);
-      out += fmt::format("</{}>\n", kParent);
+      fmt::format_to(std::back_inserter(out), "</{}>\n", kParent);
     }
   }
   for (const NumberField& number : kNumberFields)
-    out += fmt::format("      <{0}>{1}</{0}>\n", number.element, levelFloatText(record.*number.field));
-  out += fmt::format("    </{}>\n", kRecord);
+    fmt::format_to(std::back_inserter(out), "      <{0}>{1}</{0}>\n", number.element,
+                   levelFloatText(record.*number.field));
+  fmt::format_to(std::back_inserter(out), "    </{}>\n", kRecord);
 }
 
 template <typename Record>
@@ -139,14 +141,14 @@ std::string xmlTextOf(std::span<const Record> records) {
       "<BolumXML xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n";
   if (records.empty()) {
-    text += fmt::format("  <{} />\n", kList);
+    fmt::format_to(std::back_inserter(text), "  <{} />\n", kList);
   } else {
-    text += fmt::format("  <{}>\n", kList);
+    fmt::format_to(std::back_inserter(text), "  <{}>\n", kList);
     std::size_t number = 0;
     for (const Record& record : records) appendRecord(text, recordOf(record), ++number);
-    text += fmt::format("  </{}>\n", kList);
+    fmt::format_to(std::back_inserter(text), "  </{}>\n", kList);
   }
-  text += fmt::format("</{}>\n", kRoot);
+  fmt::format_to(std::back_inserter(text), "</{}>\n", kRoot);
   return text;
 }
 
@@ -256,23 +258,32 @@ std::string elementOf(std::string_view element, std::size_t number, const NesneV
 }
 
 // The text of an element that holds text only (pieces of text and CDATA, joined). Anything else
-// inside it is not a value, so the file is refused rather than read as its first piece.
-std::string textOnly(pugi::xml_node element, std::string_view what, const Origin& origin) {
-  std::string text;
+// inside it is not a value, so the file is refused rather than read as its first piece. `what`
+// names the element, and is asked only for a message.
+template <typename Describe>
+std::string_view textOnly(pugi::xml_node element, std::string& joined, const Origin& origin, const Describe& what) {
+  const auto isText = [](pugi::xml_node part) {
+    return part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata;
+  };
+  const pugi::xml_node first = element.first_child();
+  if (!first) return {};
+  if (isText(first) && !first.next_sibling()) return first.value();
+  joined.clear();
   for (pugi::xml_node part : element.children()) {
-    if (part.type() != pugi::node_pcdata && part.type() != pugi::node_cdata)
+    if (!isText(part))
       throw LevelFormatError(
-          fmt::format("{}: {} holds {} inside its value", origin.at(part.offset_debug()), what, nodeKind(part)));
-    text += part.value();
+          fmt::format("{}: {} holds {} inside its value", origin.at(part.offset_debug()), what(), nodeKind(part)));
+    joined += part.value();
   }
-  return text;
+  return joined;
 }
 
-std::string checkedName(std::string text, pugi::xml_node where, std::string_view what, const Origin& origin) {
+template <typename Describe>
+std::string checkedName(std::string_view text, pugi::xml_node where, const Origin& origin, const Describe& what) {
   if (const auto c = forbiddenCharacter(text))
     throw LevelFormatError(fmt::format("{}: {} holds control character U+{:04X}, which XML 1.0 does not allow",
-                                       origin.at(where.offset_debug()), what, *c));
-  return text;
+                                       origin.at(where.offset_debug()), what(), *c));
+  return std::string(text);
 }
 
 const NumberField* findNumberField(std::string_view name) {
@@ -283,8 +294,10 @@ const NumberField* findNumberField(std::string_view name) {
 
 NesneVerileri readRecord(pugi::xml_node node, bool nodeInNoNamespace, std::size_t number, const Origin& origin) {
   NesneVerileri record;
-  if (const pugi::xml_attribute name = node.attribute(kName))
-    record.isim = checkedName(name.value(), node, fmt::format("the name of {} {}", kRecord, number), origin);
+  if (const pugi::xml_attribute name = node.attribute(kName)) {
+    record.isim =
+        checkedName(name.value(), node, origin, [&] { return fmt::format("the name of {} {}", kRecord, number); });
+  }
   for (pugi::xml_attribute attribute : node.attributes()) {
     const std::string_view name = attribute.name();
     if (name != kName && !isXmlAttribute(name))
@@ -295,6 +308,7 @@ NesneVerileri readRecord(pugi::xml_node node, bool nodeInNoNamespace, std::size_
   // ones are skipped.
   std::array<bool, kNumberFields.size()> seen{};
   bool parentSeen = false;
+  std::string joined;
   for (pugi::xml_node child : node.children()) {
     if (!isElement(child)) continue;
     const std::string_view name = child.name();
@@ -304,23 +318,22 @@ NesneVerileri readRecord(pugi::xml_node node, bool nodeInNoNamespace, std::size_
       origin.note(child, fmt::format("{}: element <{}> skipped", recordName(number, record), name));
       continue;
     }
-    const std::string what = elementOf(name, number, record);
-    const bool again = isParent ? parentSeen : seen[static_cast<std::size_t>(field - kNumberFields.data())];
-    if (again) {
-      origin.note(child, fmt::format("{}: a second <{}> skipped", what, name));
+    const auto what = [&] { return elementOf(name, number, record); };
+    bool& once = isParent ? parentSeen : seen[static_cast<std::size_t>(field - kNumberFields.data())];
+    if (once) {
+      origin.note(child, fmt::format("{}: a second <{}> skipped", what(), name));
       continue;
     }
-    const std::string text = textOnly(child, what, origin);
+    once = true;
+    const std::string_view text = textOnly(child, joined, origin, what);
     if (isParent) {
-      parentSeen = true;
-      record.ebeveyn = checkedName(text, child, what, origin);
+      record.ebeveyn = checkedName(text, child, origin, what);
       continue;
     }
-    seen[static_cast<std::size_t>(field - kNumberFields.data())] = true;
     const std::optional<float> value = parseLevelFloat(text);
     if (!value)
       throw LevelFormatError(
-          fmt::format("{}: {}: \"{}\" is not a number", origin.at(child.offset_debug()), what, text));
+          fmt::format("{}: {}: \"{}\" is not a number", origin.at(child.offset_debug()), what(), text));
     record.*field->field = *value;
   }
   std::string missing;
