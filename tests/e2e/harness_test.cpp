@@ -133,12 +133,14 @@ TEST(Harness, ADataFolderThatDoesNotExistIsCreated) {
   EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
 }
 
-// A full disk, made by a file size limit on the run: SQLite cannot grow its log and the write fails.
+// A full disk, made by a file size limit on the run: SQLite cannot grow its log and the write fails
+// (the clock's mark is written every 5 s, so the log grows even without play; shells count the limit
+// in blocks of 512 or 1024 bytes, and the run is long enough for either).
 TEST(Harness, AFailedStoreWriteEndsTheRunWithTheStoreAsItWas) {
   RunFolder f;
   const auto trace = f.path("t.jsonl");
   const std::string command = "trap '' XFSZ; ulimit -f 80; exec " + quote(KORVALEN_GAME) +
-                              " --headless --seconds 60 --clock 2026-12-23T10:00:00 --data-dir " +
+                              " --headless --seconds 120 --clock 2026-12-23T10:00:00 --data-dir " +
                               quote(f.data().string()) + " --trace " + quote(trace.string()) + " >" +
                               quote(f.path("out.txt").string()) + " 2>&1";
   const int status = std::system(("sh -c " + quote(command)).c_str());
