@@ -26,6 +26,7 @@ enum HookBits : uint32_t {
   kHookFixedUpdate = 1u << 0,
   kHookUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
+  kHookTriggers = 1u << 3,  // onTriggerEnter or onTriggerExit: physics pairs trigger boxes only for these
 };
 using HookMask = uint32_t;
 

@@ -133,6 +133,9 @@ constexpr HookMask hookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>) mask |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::update), decltype(&Component::update)>) mask |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::lateUpdate), decltype(&Component::lateUpdate)>) mask |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), decltype(&Component::onTriggerEnter)> ||
+                !std::is_same_v<decltype(&T::onTriggerExit), decltype(&Component::onTriggerExit)>)
+    mask |= kHookTriggers;
   return mask;
 }
 

@@ -12,9 +12,9 @@
 namespace engine::physics {
 
 struct Box {
-    BodyId body;
-    BoxDesc desc;
-    std::unique_ptr<btBoxShape> shape;
+  BodyId body;
+  BoxDesc desc;
+  std::unique_ptr<btBoxShape> shape;
 };
 
 using BoxMap = SlotMap<Box, BoxId>;
@@ -23,9 +23,9 @@ using BoxMap = SlotMap<Box, BoxId>;
 // directly (Bullet's box-box path is much cheaper than a compound); otherwise the compound holds
 // the boxes as children in the order of `boxes`, so a contact's child index names the box.
 struct BodyPart {
-    std::vector<std::uint32_t> boxes;  // box slots
-    btCompoundShape compound{true, 0};
-    btVector3 offset{0, 0, 0};  // the collision object's frame, relative to the body origin
+  std::vector<std::uint32_t> boxes;  // box slots
+  btCompoundShape compound{true, 0};
+  btVector3 offset{0, 0, 0};  // the collision object's frame, relative to the body origin
 };
 
 // A body is up to two collision objects: its solid boxes on the rigid body, and its trigger boxes
@@ -35,39 +35,38 @@ struct BodyPart {
 // The rigid body sits at the centre of mass of the solid boxes, as Bullet wants it; the body
 // origin (what Pose means) is that frame shifted back by solid.offset.
 struct Body {
-    explicit Body(BodyId id, const BodyDesc& desc);
-    Body(const Body&) = delete;
-    Body& operator=(const Body&) = delete;
+  explicit Body(BodyId id, const BodyDesc& desc);
+  Body(const Body&) = delete;
+  Body& operator=(const Body&) = delete;
 
-    BodyId id;
-    Motion motion;
-    float mass;
-    bool useGravity;
-    int layer;
-    std::uint64_t userData;
-    btVector3 localInertia{1, 1, 1};
-    // Velocities as the last step began: contacts report how bodies met, not how the solver
-    // left them.
-    btVector3 linearBefore{0, 0, 0};
-    btVector3 angularBefore{0, 0, 0};
+  BodyId id;
+  Motion motion;
+  float mass;
+  bool useGravity;
+  int layer;
+  std::uint64_t userData;
+  bool listensToTriggers;
+  btVector3 localInertia{1, 1, 1};
+  // Velocities as the last step began: contacts report how bodies met, not how the solver
+  // left them.
+  btVector3 linearBefore{0, 0, 0};
+  btVector3 angularBefore{0, 0, 0};
 
-    BodyPart solid;
-    BodyPart triggers;
-    btRigidBody rigid;
-    btCollisionObject triggerObject;
+  BodyPart solid;
+  BodyPart triggers;
+  btRigidBody rigid;
+  btCollisionObject triggerObject;
 
-    BodyPart& part(bool trigger) { return trigger ? triggers : solid; }
-    const BodyPart& part(bool trigger) const { return trigger ? triggers : solid; }
+  BodyPart& part(bool trigger) { return trigger ? triggers : solid; }
+  const BodyPart& part(bool trigger) const { return trigger ? triggers : solid; }
 
-    btTransform origin() const;
-    btVector3 approachVelocityAt(const btVector3& point) const;
-    void placeAt(const btTransform& origin, bool teleport);
+  btTransform origin() const;
+  btVector3 approachVelocityAt(const btVector3& point) const;
+  void placeAt(const btTransform& origin, bool teleport);
 };
 
 // Which body a Bullet collision object belongs to, and whether it is that body's trigger part.
-inline Body& bodyOf(const btCollisionObject& object) {
-    return *static_cast<Body*>(object.getUserPointer());
-}
+inline Body& bodyOf(const btCollisionObject& object) { return *static_cast<Body*>(object.getUserPointer()); }
 inline bool isTriggerPart(const btCollisionObject& object) { return object.getUserIndex() == 1; }
 
 // Gives a box shape new half extents in place, with a margin that stays inside small boxes.

@@ -9,160 +9,177 @@ namespace {
 
 btTransform shifted(btVector3 offset) { return btTransform(btQuaternion::getIdentity(), offset); }
 
+// The bounds the step's narrow phase saw, widened by the contact threshold.
+bool boundsMeet(const btCollisionObject& a, const btCollisionObject& b) {
+  const btBroadphaseProxy& pa = *a.getBroadphaseHandle();
+  const btBroadphaseProxy& pb = *b.getBroadphaseHandle();
+  return TestAabbAgainstAabb2(pa.m_aabbMin, pa.m_aabbMax, pb.m_aabbMin, pb.m_aabbMax);
+}
+
 }  // namespace
 
 PhysicsWorld::Impl::Impl(glm::vec3 g) : gravity(toBt(g)) {
-    world.setGravity(gravity);
-    // Sleeping bodies keep their bounds; whatever we move, we update ourselves.
-    world.setForceUpdateAllAabbs(false);
-    world.getPairCache()->setOverlapFilterCallback(&filter);
-    fixed.setMassProps(0, btVector3(0, 0, 0));
+  world.setGravity(gravity);
+  // Sleeping bodies keep their bounds; whatever we move, we update ourselves.
+  world.setForceUpdateAllAabbs(false);
+  // The solver takes contacts in the order of the bodies' broadphase ids, not in the order
+  // Bullet happens to keep its manifolds, which moves as unrelated pairs come and go: bodies move
+  // the same whichever trigger pairs exist.
+  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  fixed.setMassProps(0, btVector3(0, 0, 0));
 }
 
 PhysicsWorld::Impl::~Impl() {
-    hinges.forEach([&](HingeId, Hinge& h) { world.removeConstraint(h.constraint.get()); });
-    bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) { removeFromWorld(*b); });
+  hinges.forEach([&](HingeId, Hinge& h) { world.removeConstraint(h.constraint.get()); });
+  bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) { removeFromWorld(*b); });
 }
 
 // A rigid body without solid boxes is only needed to simulate a dynamic body: trigger-only cubes
 // stay out of the broadphase but for their trigger part.
 void PhysicsWorld::Impl::addToWorld(Body& b) {
-    if (b.motion == Motion::Dynamic || !b.solid.boxes.empty()) world.addRigidBody(&b.rigid);
-    if (!b.triggers.boxes.empty()) world.addCollisionObject(&b.triggerObject);
+  if (b.motion == Motion::Dynamic || !b.solid.boxes.empty()) world.addRigidBody(&b.rigid);
+  if (!b.triggers.boxes.empty()) world.addCollisionObject(&b.triggerObject);
 }
 
 void PhysicsWorld::Impl::removeFromWorld(Body& b) {
-    if (b.triggerObject.getBroadphaseHandle()) world.removeCollisionObject(&b.triggerObject);
-    if (b.rigid.getBroadphaseHandle()) world.removeRigidBody(&b.rigid);
+  if (b.triggerObject.getBroadphaseHandle()) world.removeCollisionObject(&b.triggerObject);
+  if (b.rigid.getBroadphaseHandle()) world.removeRigidBody(&b.rigid);
 }
 
 void PhysicsWorld::Impl::updateAabbs(Body& b) {
-    if (b.rigid.getBroadphaseHandle()) world.updateSingleAabb(&b.rigid);
-    if (b.triggerObject.getBroadphaseHandle()) world.updateSingleAabb(&b.triggerObject);
+  if (b.rigid.getBroadphaseHandle()) world.updateSingleAabb(&b.rigid);
+  if (b.triggerObject.getBroadphaseHandle()) world.updateSingleAabb(&b.triggerObject);
 }
 
 // Bodies asleep on this one have no island of their own to wake them when it changes.
 void PhysicsWorld::Impl::wakePartners(const Body& b) {
-    ledger.forEachPartner(b.id.index, [&](BodyId partner) {
-        if (Body* p = body(partner); p && p->motion == Motion::Dynamic) p->rigid.activate(true);
-    });
+  ledger.forEachPartner(b.id.index, [&](BodyId partner) {
+    if (Body* p = body(partner); p && p->motion == Motion::Dynamic) p->rigid.activate(true);
+  });
 }
 
 // A dynamic body wakes its island; Bullet wakes whatever an awake kinematic body touches.
 void PhysicsWorld::Impl::wakeAfterChange(Body& b) {
-    if (b.motion == Motion::Dynamic) b.rigid.activate(true);
-    else if (b.motion == Motion::Static) wakePartners(b);
+  if (b.motion == Motion::Dynamic)
+    b.rigid.activate(true);
+  else if (b.motion == Motion::Static)
+    wakePartners(b);
 }
 
 // Pairs are made when proxies first overlap, so anything the pair filter reads (boxes, layers,
 // motion) only takes effect for a body that is put into the world again.
 void PhysicsWorld::Impl::restructure(Body& b) {
-    wakePartners(b);
-    removeFromWorld(b);
-    rebuildShapes(b, boxes);
-    updateGeometry(b, boxes);
-    configureMotion(b, gravity);
-    addToWorld(b);
-    updateHingeFrames(b);
-    aabbsStale = true;
+  wakePartners(b);
+  removeFromWorld(b);
+  rebuildShapes(b, boxes);
+  updateGeometry(b, boxes);
+  configureMotion(b, gravity);
+  addToWorld(b);
+  updateHingeFrames(b);
+  aabbsStale = true;
 }
 
 void PhysicsWorld::Impl::updateHingeFrames(const Body& b) {
-    hinges.forEach([&](HingeId, Hinge& h) {
-        if (h.a != b.id && h.b != b.id) return;
-        const Body* a = body(h.a);
-        const Body* other = body(h.b);
-        const btTransform frameA = shifted(-a->solid.offset) * h.frameInA;
-        const btTransform frameB = other ? shifted(-other->solid.offset) * h.frameInB : h.frameInB;
-        h.constraint->setFrames(frameA, frameB);
-    });
+  hinges.forEach([&](HingeId, Hinge& h) {
+    if (h.a != b.id && h.b != b.id) return;
+    const Body* a = body(h.a);
+    const Body* other = body(h.b);
+    const btTransform frameA = shifted(-a->solid.offset) * h.frameInA;
+    const btTransform frameB = other ? shifted(-other->solid.offset) * h.frameInB : h.frameInB;
+    h.constraint->setFrames(frameA, frameB);
+  });
 }
 
 void PhysicsWorld::Impl::removeHingesOf(BodyId id) {
-    std::vector<HingeId> doomed;
-    hinges.forEach([&](HingeId hid, Hinge& h) {
-        if (h.a == id || h.b == id) doomed.push_back(hid);
-    });
-    for (HingeId hid : doomed) removeHinge(hid);
+  std::vector<HingeId> doomed;
+  hinges.forEach([&](HingeId hid, Hinge& h) {
+    if (h.a == id || h.b == id) doomed.push_back(hid);
+  });
+  for (HingeId hid : doomed) removeHinge(hid);
 }
 
 void PhysicsWorld::Impl::removeHinge(HingeId id) {
-    Hinge* h = hinges.get(id);
-    if (!h) return;
-    world.removeConstraint(h->constraint.get());
-    for (BodyId side : {h->a, h->b})
-        if (Body* b = body(side)) wakeAfterChange(*b);
-    hinges.erase(id);
+  Hinge* h = hinges.get(id);
+  if (!h) return;
+  world.removeConstraint(h->constraint.get());
+  for (BodyId side : {h->a, h->b})
+    if (Body* b = body(side)) wakeAfterChange(*b);
+  hinges.erase(id);
 }
 
 ContactSide PhysicsWorld::Impl::side(const Body& b, bool trigger, int child) const {
-    const BodyPart& part = b.part(trigger);
-    ContactSide s;
-    s.body = b.id;
-    s.userData = b.userData;
-    s.trigger = trigger;
-    const std::size_t index = part.boxes.size() == 1 ? 0 : static_cast<std::size_t>(child);
-    if (child >= -1 && index < part.boxes.size()) {
-        const std::uint32_t slot = part.boxes[index];
-        s.box = boxes.handleAt(slot);
-        s.boxUserData = boxes.atIndex(slot)->desc.userData;
-    }
-    return s;
+  const BodyPart& part = b.part(trigger);
+  ContactSide s;
+  s.body = b.id;
+  s.userData = b.userData;
+  s.trigger = trigger;
+  const std::size_t index = part.boxes.size() == 1 ? 0 : static_cast<std::size_t>(child);
+  if (child >= -1 && index < part.boxes.size()) {
+    const std::uint32_t slot = part.boxes[index];
+    s.box = boxes.handleAt(slot);
+    s.boxUserData = boxes.atIndex(slot)->desc.userData;
+  }
+  return s;
 }
 
 void PhysicsWorld::Impl::recordVelocities() {
-    bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) {
-        if (b->motion != Motion::Dynamic) return;
-        b->linearBefore = b->rigid.getLinearVelocity();
-        b->angularBefore = b->rigid.getAngularVelocity();
-    });
+  bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) {
+    if (b->motion != Motion::Dynamic) return;
+    b->linearBefore = b->rigid.getLinearVelocity();
+    b->angularBefore = b->rigid.getAngularVelocity();
+  });
 }
 
 // Trigger parts of moving bodies follow their rigid bodies.
 void PhysicsWorld::Impl::followTriggers() {
-    bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) {
-        if (b->motion != Motion::Dynamic || b->triggers.boxes.empty()) return;
-        b->triggerObject.setWorldTransform(b->origin() * shifted(b->triggers.offset));
-    });
+  bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) {
+    if (b->motion != Motion::Dynamic || b->triggers.boxes.empty()) return;
+    b->triggerObject.setWorldTransform(b->origin() * shifted(b->triggers.offset));
+  });
 }
 
 void PhysicsWorld::Impl::harvestContacts() {
-    ledger.beginStep();
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-        if (m.getNumContacts() == 0) continue;
-        int deepest = 0;
-        for (int j = 1; j < m.getNumContacts(); ++j)
-            if (m.getContactPoint(j).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = j;
-        const btManifoldPoint& p = m.getContactPoint(deepest);
+  ledger.beginStep();
+  const int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    if (m.getNumContacts() == 0) continue;
+    // Boxes that pass through each other leave a stale point in the manifold until the
+    // broadphase drops the pair, which it does a share of pairs per step: later the more pairs
+    // there are. Bounds that no longer meet end the contact on the step they part.
+    if (!boundsMeet(*m.getBody0(), *m.getBody1())) continue;
+    int deepest = 0;
+    for (int j = 1; j < m.getNumContacts(); ++j)
+      if (m.getContactPoint(j).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = j;
+    const btManifoldPoint& p = m.getContactPoint(deepest);
 
-        const Body& b0 = bodyOf(*m.getBody0());
-        const Body& b1 = bodyOf(*m.getBody1());
-        const bool t0 = isTriggerPart(*m.getBody0());
-        const bool t1 = isTriggerPart(*m.getBody1());
-        const btVector3 point = 0.5f * (p.getPositionWorldOnA() + p.getPositionWorldOnB());
+    const Body& b0 = bodyOf(*m.getBody0());
+    const Body& b1 = bodyOf(*m.getBody1());
+    const bool t0 = isTriggerPart(*m.getBody0());
+    const bool t1 = isTriggerPart(*m.getBody1());
+    const btVector3 point = 0.5f * (p.getPositionWorldOnA() + p.getPositionWorldOnB());
 
-        ContactLedger::Touch t;
-        t.trigger = t0 || t1;
-        t.awake = b0.rigid.isActive() || b1.rigid.isActive();
-        t.depth = p.getDistance();
-        t.contact.a = side(b0, t0, p.m_index0);
-        t.contact.b = side(b1, t1, p.m_index1);
-        t.contact.point = toGlm(point);
-        t.contact.normal = toGlm(p.m_normalWorldOnB);
-        t.contact.relativeVelocity = toGlm(b0.approachVelocityAt(point) - b1.approachVelocityAt(point));
-        const std::uint32_t part0 = b0.id.index * 2 + (t0 ? 1 : 0);
-        const std::uint32_t part1 = b1.id.index * 2 + (t1 ? 1 : 0);
-        if (part1 < part0) {
-            std::swap(t.contact.a, t.contact.b);
-            t.contact.normal = -t.contact.normal;
-            t.contact.relativeVelocity = -t.contact.relativeVelocity;
-        }
-        t.key = ContactLedger::key(std::min(part0, part1), std::max(part0, part1));
-        ledger.add(t);
+    ContactLedger::Touch t;
+    t.trigger = t0 || t1;
+    t.awake = b0.rigid.isActive() || b1.rigid.isActive();
+    t.depth = p.getDistance();
+    t.contact.a = side(b0, t0, p.m_index0);
+    t.contact.b = side(b1, t1, p.m_index1);
+    t.contact.point = toGlm(point);
+    t.contact.normal = toGlm(p.m_normalWorldOnB);
+    t.contact.relativeVelocity = toGlm(b0.approachVelocityAt(point) - b1.approachVelocityAt(point));
+    const std::uint32_t part0 = b0.id.index * 2 + (t0 ? 1 : 0);
+    const std::uint32_t part1 = b1.id.index * 2 + (t1 ? 1 : 0);
+    if (part1 < part0) {
+      std::swap(t.contact.a, t.contact.b);
+      t.contact.normal = -t.contact.normal;
+      t.contact.relativeVelocity = -t.contact.relativeVelocity;
     }
-    ledger.endStep(events);
+    t.key = ContactLedger::key(std::min(part0, part1), std::max(part0, part1));
+    ledger.add(t);
+  }
+  ledger.endStep(events);
 }
 
 }  // namespace engine::physics

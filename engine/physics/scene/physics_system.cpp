@@ -13,6 +13,14 @@ bool samePose(const Pose& a, const Pose& b) {
   return glm::all(glm::equal(a.position, b.position)) && a.rotation == b.rotation;
 }
 
+// Contacts go to the components of the body's object. A component whose class is not registered
+// may hear anything; a disabled one may be enabled again.
+bool listensToTriggers(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (!c->typeInfo() || (c->typeInfo()->hooks & kHookTriggers)) return true;
+  return false;
+}
+
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
@@ -26,7 +34,7 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 std::uint64_t PhysicsSystem::track(GameObject& object, BodyId body, bool ownedByCollider) {
-  Entry e{Ref<GameObject>(&object), body, ownedByCollider, poseOf(object), object.layer()};
+  Entry e{Ref<GameObject>(&object), body, ownedByCollider, poseOf(object), object.layer(), object.components().size()};
   if (!free_.empty()) {
     const std::uint64_t id = free_.back();
     free_.pop_back();
@@ -75,6 +83,7 @@ void PhysicsSystem::attach(Rigidbody& rb) {
   desc.mass = rb.mass;
   desc.useGravity = rb.useGravity;
   desc.layer = o.layer() & 31;
+  desc.listensToTriggers = listensToTriggers(o);
   rb.body_ = physics_.createBody(desc);
   physics_.setUserData(rb.body_, track(o, rb.body_, false));
   physics_.setLinearFactor(rb.body_, glm::vec3(1) - glm::clamp(rb.freezePosition, 0.0f, 1.0f));
@@ -120,6 +129,7 @@ void PhysicsSystem::attach(BoxCollider& c) {
   desc.pose = poseOf(o);
   desc.motion = Motion::Static;
   desc.layer = o.layer() & 31;
+  desc.listensToTriggers = listensToTriggers(o);
   c.ownBody_ = physics_.createBody(desc);
   physics_.setUserData(c.ownBody_, track(o, c.ownBody_, true));
   c.box_ = physics_.addBox(c.ownBody_, boxDesc(c, o));
@@ -150,6 +160,10 @@ void PhysicsSystem::beforePhysicsStep(float) {
     if (o->layer() != e.layer) {
       e.layer = o->layer();
       physics_.setLayer(e.body, e.layer & 31);
+    }
+    if (o->components().size() != e.components) {
+      e.components = o->components().size();
+      physics_.setListensToTriggers(e.body, listensToTriggers(*o));
     }
     const Pose now = poseOf(*o);
     if (samePose(now, e.written)) continue;

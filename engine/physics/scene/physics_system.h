@@ -31,8 +31,8 @@ class PhysicsSystem : public System {
     glm::vec3 normal{0};
     float distance = 0;
   };
-  std::optional<Hit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                             LayerMask mask = allLayers, bool hitTriggers = false) const;
+  std::optional<Hit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask mask = allLayers,
+                             bool hitTriggers = false) const;
 
   // For the components.
   void attach(Rigidbody& body);
@@ -48,6 +48,7 @@ class PhysicsSystem : public System {
     bool ownedByCollider = false;
     Pose written;  // the pose last given to or taken from the object
     int layer = 0;
+    size_t components = 0;  // a component came or went: who listens may have changed
   };
 
   std::uint64_t track(GameObject& object, BodyId body, bool ownedByCollider);
@@ -60,7 +61,7 @@ class PhysicsSystem : public System {
 
   World& world_;
   PhysicsWorld physics_;
-  std::vector<Entry> entries_;          // slot = userData - 1
+  std::vector<Entry> entries_;  // slot = userData - 1
   std::vector<std::uint64_t> free_;
   std::vector<Ref<GameObject>> colliderObjects_;  // box userData - 1 -> the collider's object
   std::vector<std::uint64_t> freeColliders_;

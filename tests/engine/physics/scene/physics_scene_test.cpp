@@ -19,11 +19,19 @@ class ContactLog : public Component {
   void onTriggerEnter(const Collision& c) override { seen.push_back("trigger " + c.other->name()); }
 };
 
+// Hears collisions only, as a cut cube of the game does.
+class CollisionsOnly : public Component {
+ public:
+  int collisions = 0;
+  void onCollisionEnter(const Collision&) override { ++collisions; }
+};
+
 const TypeRegistry& types() {
   static TypeRegistry r = [] {
     TypeRegistry t;
     registerPhysicsTypes(t);
     t.add<ContactLog>("ContactLog");
+    t.add<CollisionsOnly>("CollisionsOnly");
     return t;
   }();
   return r;
@@ -86,6 +94,73 @@ TEST_F(PhysicsScene, RayCastNamesTheObjectAndSkipsMaskedLayers) {
   hit = physics.raycast({0, 0, 0}, {0, -1, 0}, 20);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object->name(), "Yakin");
+}
+
+// A kinematic trigger cube moved into two still triggers: one whose object hears triggers, one
+// whose object hears collisions only, and so makes no pair until a listener joins it.
+TEST_F(PhysicsScene, TriggerPairsAreMadeForObjectsThatListen) {
+  GameObject& heard = box("Duyan", {3, 0, 0}, false, false, /*trigger=*/true);
+  GameObject& deaf = world.createObject("Sagir");
+  deaf.setPosition({3, 0, 3});
+  deaf.addComponent<BoxCollider>().isTrigger = true;
+  deaf.addComponent<CollisionsOnly>();
+  world.initialise(deaf);
+  GameObject& cube = world.createObject("Kup");
+  cube.addComponent<Rigidbody>().isKinematic = true;
+  cube.addComponent<BoxCollider>().isTrigger = true;
+  cube.addComponent<CollisionsOnly>();
+  world.initialise(cube);
+  GameObject& twin = world.createObject("Ikiz");  // the same, overlapping the cube from the start
+  twin.addComponent<Rigidbody>().isKinematic = true;
+  twin.addComponent<BoxCollider>().isTrigger = true;
+  world.initialise(twin);
+  run(1);
+  EXPECT_EQ(physics.physics().pairCount(), 0u) << "cube and twin hear nothing";
+
+  for (int i = 0; i < 30; ++i) {
+    cube.translate({0.1f, 0, 0});
+    run(1);
+  }
+  EXPECT_EQ(heard.getComponent<ContactLog>()->seen, (std::vector<std::string>{"trigger Kup"}));
+  cube.setPosition({3, 0, 3});
+  run(1);
+  EXPECT_EQ(physics.physics().pairCount(), 0u) << "the cube in the deaf trigger";
+
+  deaf.addComponent<ContactLog>();  // a listener joins: the pair is made, the cube already in it is heard
+  run(1);
+  EXPECT_EQ(deaf.getComponent<ContactLog>()->seen, (std::vector<std::string>{"trigger Kup"}));
+}
+
+// A hundred boxes of 27 touching trigger cubes at one spot, as the game builds boxes: no pairs
+// among them, and a knife growing up through the pile enters each cube of its column.
+TEST_F(PhysicsScene, AHundredBoxesAtOneSpotMakeNoPairsAndAGrowingKnifeEntersItsColumn) {
+  for (int b = 0; b < 100; ++b) {
+    GameObject& crate = world.createObject("Kutu");
+    for (int i = 0; i < 27; ++i) {
+      GameObject& cube = world.createObject("Kup", &crate);
+      cube.setLocalPosition({1.1f * static_cast<float>(i % 3 - 1), 0.55f + 1.1f * static_cast<float>(i / 3 % 3),
+                             1.1f * static_cast<float>(i / 9 - 1)});
+      cube.addComponent<Rigidbody>().isKinematic = true;
+      auto& collider = cube.addComponent<BoxCollider>();
+      collider.size = glm::vec3(1.1f);
+      collider.isTrigger = true;
+      cube.addComponent<CollisionsOnly>();
+    }
+    world.initialise(crate);
+  }
+  run(1);
+  EXPECT_EQ(physics.physics().pairCount(), 0u);
+
+  GameObject& knife = box("Bicak", {0.2f, -0.5f, 0.2f}, true, /*kinematic=*/true);
+  knife.getComponent<Rigidbody>()->setUseGravity(false);
+  const BoxId blade = knife.getComponent<BoxCollider>()->box();
+  for (int i = 1; i <= 40; ++i) {
+    const float height = 0.1f * static_cast<float>(i);
+    physics.physics().setBoxGeometry(blade, {0, height / 2, 0}, {0.05f, height / 2, 0.05f});
+    run(1);
+  }
+  EXPECT_EQ(knife.getComponent<ContactLog>()->seen.size(), 300u) << "three cubes of each box";
+  EXPECT_LE(physics.physics().pairCount(), 300u);
 }
 
 TEST_F(PhysicsScene, RemovingAnObjectRemovesItsBody) {
