@@ -41,8 +41,8 @@ EngineParts::EngineParts(engine::World& world, const fs::path& content, engine::
   world_.provide<engine::ClipLibrary>(&clips_);
   if (!headless && audio_.isSilent()) spdlog::info("no sound: {}", audio_.silentReason());
 
-  ui_.setTextMeasurer([this](std::string_view text, float size) {
-    const auto measured = fonts_->measure(text, size);
+  ui_.setTextMeasurer([this](std::string_view text, float size, bool bold) {
+    const auto measured = fonts_->measure(text, size, bold ? engine::render::FontFace::Bold : engine::render::FontFace::Regular);
     return glm::vec2(measured.width, measured.height);
   });
   ui_.observer.visibility = [&trace](const engine::GameObject& o, bool visible) { trace.ui(o.name(), visible); };

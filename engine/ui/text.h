@@ -19,9 +19,19 @@ enum class TextAnchor : std::uint8_t {
 };
 void readField(const nlohmann::json& v, TextAnchor& out, FieldContext& ctx);
 
+// Reference pixels kept clear at the left and right screen edges: phones round their corners and
+// cut notches there.
+inline constexpr float kSafeMargin = 16.0f;
+
+// How far an outline reaches past the glyphs, in pixels, at a size in pixels.
+inline float outlineWidth(float size) { return size / 18.0f > 1.0f ? size / 18.0f : 1.0f; }
+
 // A line or lines of text (UTF-8, "\n" breaks lines), placed in its rect by `alignment`. Sizes are
-// in reference pixels. With `bestFit` a text wider than its rect shrinks, down to `minFontSize`.
-// Texts let touches through unless made raycast targets.
+// in reference pixels.
+// - `wrap` breaks lines between words to the rect's width.
+// - `bestFit` shrinks a text that does not fit its rect (width and height), down to `minFontSize`.
+// Whatever is set, no line reaches into the safe margins at the screen's sides: a text that would
+// shrinks until it fits. Texts let touches through unless made raycast targets.
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
@@ -30,6 +40,7 @@ class Text : public Graphic {
   float fontSize = 32.0f;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  bool wrap = false;
   bool bestFit = false;
   float minFontSize = 10.0f;
   glm::vec4 outlineColor{0.0f};
@@ -40,11 +51,35 @@ class Text : public Graphic {
   const std::string* shownText() const override { return &text; }
 
  private:
-  glm::vec2 measured(UiSystem& system, float pixelSize);
+  // The room a text has, in pixels: its rect's width and height, and the widest a line may be
+  // where it is anchored without entering the safe margins.
+  struct Room {
+    float width = 0.0f;
+    float height = 0.0f;
+    float widest = 0.0f;
+    friend bool operator==(const Room&, const Room&) = default;
+  };
+  struct Fitted {
+    std::string lines;  // the text with the breaks that wrapping added
+    float size = 0.0f;
+    glm::vec2 extent{0.0f};
+  };
 
-  std::string measuredText_;
-  float measuredSize_ = -1.0f;
-  glm::vec2 measuredExtent_{0.0f};
+  // Laid out again only when the text, its settings or its room change.
+  const Fitted& fitted(UiSystem& system, float size, float minSize, const Room& room);
+  Fitted layoutAt(UiSystem& system, float size, float width) const;
+  bool fits(const Fitted& f, float width, float height) const;
+
+  struct Key {
+    std::string text;
+    float size = -1.0f;
+    Room room;
+    float minSize = 0.0f;
+    bool bold = false, wrap = false, bestFit = false, outlined = false;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  Key key_;
+  Fitted fitted_;
 };
 
 }  // namespace engine::ui

@@ -60,8 +60,8 @@ UiSystem::~UiSystem() {
   world_.removeSystem(*this);
 }
 
-glm::vec2 UiSystem::measureText(std::string_view text, float size) const {
-  if (measurer_) return measurer_(text, size);
+glm::vec2 UiSystem::measureText(std::string_view text, float size, bool bold) const {
+  if (measurer_) return measurer_(text, size, bold);
   int lines = 1, column = 0, widest = 0;
   for (unsigned char ch : text) {
     if (ch == '\n') {

@@ -19,8 +19,9 @@ class Button;
 class Canvas;
 class UiRect;
 
-// Measures UTF-8 text at a size in pixels: width of the widest line, height of all lines.
-using TextMeasurer = std::function<glm::vec2(std::string_view text, float size)>;
+// Measures UTF-8 text at a size in pixels, in the regular or the bold face: width of the widest
+// line, height of all lines.
+using TextMeasurer = std::function<glm::vec2(std::string_view text, float size, bool bold)>;
 // Looks a picture up by name, once per name an image shows.
 using PictureResolver = std::function<PictureInfo(std::string_view name)>;
 
@@ -51,7 +52,7 @@ class UiSystem : public System {
 
   void setTextMeasurer(TextMeasurer measurer) { measurer_ = std::move(measurer); }
   // Without a measurer, a rough guess: half the size per character, 1.2 times the size per line.
-  glm::vec2 measureText(std::string_view text, float size) const;
+  glm::vec2 measureText(std::string_view text, float size, bool bold) const;
   void setPictureResolver(PictureResolver resolver);
   PictureInfo resolvePicture(std::string_view name) const;
   std::uint64_t resolverGeneration() const { return resolverGeneration_; }

@@ -41,6 +41,7 @@ void registerUiTypes(TypeRegistry& types) {
       .field("fontSize", &Text::fontSize)
       .field("alignment", &Text::alignment)
       .field("bold", &Text::bold)
+      .field("wrap", &Text::wrap)
       .field("bestFit", &Text::bestFit)
       .field("minFontSize", &Text::minFontSize)
       .field("outlineColor", &Text::outlineColor)

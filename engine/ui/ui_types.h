@@ -10,7 +10,7 @@ namespace engine::ui {
 //   Graphic     color, raycastTarget                      (base of Image, Panel, Text)
 //   Image       picture, cornerRadius, fillMethod, fillOrigin, fillAmount, fillClockwise, preserveAspect
 //   Panel       as Image
-//   Text        text, fontSize, alignment, bold, bestFit, minFontSize, outlineColor, shadowColor, shadowOffset
+//   Text        text, fontSize, alignment, bold, wrap, bestFit, minFontSize, outlineColor, shadowColor, shadowOffset
 //   RectMask
 //   Selectable  interactable, transition, normalColor, pressedColor, disabledColor, pressedScale
 //   Button      onClick; method Click                     (and Selectable's fields)

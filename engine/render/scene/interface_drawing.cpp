@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <variant>
 
+#include "engine/ui/text.h"
+
 namespace engine::render {
 namespace {
 
@@ -55,7 +57,7 @@ void drawInterface(const ui::DrawList& from, UiList& into) {
       // The renderer draws no outline: four offset copies make one.
       if (text->outlineColor.a > 0) {
         out.color = text->outlineColor;
-        const float w = std::max(1.0f, text->size / 18.0f);
+        const float w = ui::outlineWidth(text->size);
         for (const glm::vec2 d : {glm::vec2(-w, 0), glm::vec2(w, 0), glm::vec2(0, -w), glm::vec2(0, w)}) {
           out.position = text->position + d;
           into.text(out, chars);

@@ -139,17 +139,73 @@ INSTANTIATE_TEST_SUITE_P(Ui, TextPlacement,
                                            PlaceCase{"LowerRight", {370, 510}, HorizontalAlign::Right}),
                          [](const auto& info) { return std::string(info.param.alignment); });
 
-TEST_F(DrawTest, BestFitShrinksWideTextDownToItsMinimum) {
-  const std::string wide = "abcdefghijklmnopqrstuvwxyz";  // 260 wide at 20, in a 200 wide rect
-  build(canvasWith({box("Fit", {0, 0}, {200, 100}, {{"Text", {{"text", wide}, {"fontSize", 20}, {"bestFit", true}, {"minFontSize", 10}}}}),
-                    box("Floor", {0, 200}, {200, 100}, {{"Text", {{"text", wide}, {"fontSize", 20}, {"bestFit", true}, {"minFontSize", 18}}}}),
-                    box("Plain", {0, -200}, {200, 100}, {{"Text", {{"text", wide}, {"fontSize", 20}}}})}));
+// The fixture measures a character as half its size (0.6 in bold) and a line as its size. On the
+// 540 wide screen the safe margins leave x from 16 to 524.
+struct FitCase {
+  const char* name;
+  json text;
+  glm::vec2 position;  // of a rect from the screen's centre
+  glm::vec2 size;
+  float drawnSize;
+  const char* lines;
+  float x;
+};
+
+class TextFit : public DrawTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(TextFit, ShrinksOrWrapsIntoItsRoom) {
+  const FitCase& c = GetParam();
+  build(canvasWith({box("T", c.position, c.size, {{"Text", c.text}})}));
   draw();
   const auto texts = all<DrawText>();
-  ASSERT_EQ(texts.size(), 3u);
-  EXPECT_NEAR(texts[0].size, 20.0f * 200.0f / 260.0f, 1e-4);
-  EXPECT_FLOAT_EQ(texts[1].size, 18);
-  EXPECT_FLOAT_EQ(texts[2].size, 20);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_FLOAT_EQ(texts[0].size, c.drawnSize);
+  EXPECT_EQ(list.textOf(texts[0].text), c.lines);
+  EXPECT_FLOAT_EQ(texts[0].position.x, c.x);
+}
+
+const std::string kAlphabet = "abcdefghijklmnopqrstuvwxyz";  // 260 wide at 20
+const std::string kHint = "tap and flip to kill zombies";    // 280 wide at 20
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, TextFit,
+    ::testing::Values(
+        FitCase{"BestFitTakesTheLargestWholeSizeThatFits", {{"text", kAlphabet}, {"fontSize", 20}, {"bestFit", true}},
+                {0, 0}, {200, 100}, 15, kAlphabet.c_str(), 270},
+        FitCase{"BestFitStopsAtItsMinimum", {{"text", kAlphabet}, {"fontSize", 20}, {"bestFit", true}, {"minFontSize", 18}},
+                {0, 0}, {200, 100}, 18, kAlphabet.c_str(), 270},
+        FitCase{"PlainTextMayLeaveItsRect", {{"text", kAlphabet}, {"fontSize", 20}}, {0, 0}, {200, 100}, 20, kAlphabet.c_str(), 270},
+        FitCase{"BoldIsMeasuredInBold", {{"text", kAlphabet}, {"fontSize", 20}, {"bestFit", true}, {"bold", true}},
+                {0, 0}, {200, 100}, 12, kAlphabet.c_str(), 270},
+        FitCase{"AnOutlineTakesRoom",
+                {{"text", "abcdefghijklmnopqrst"}, {"fontSize", 20}, {"bestFit", true}, {"outlineColor", {0, 0, 0, 1}}},
+                {0, 0}, {200, 100}, 19, "abcdefghijklmnopqrst", 270},
+        FitCase{"WrapBreaksBetweenWords", {{"text", kHint}, {"fontSize", 20}, {"wrap", true}}, {0, 0}, {200, 100}, 20,
+                "tap and flip to kill\nzombies", 270},
+        FitCase{"WrapKeepsBreaksAndSpacesWithinLines", {{"text", "ab  cd\nef"}, {"fontSize", 20}, {"wrap", true}},
+                {0, 0}, {200, 100}, 20, "ab cd\nef", 270},
+        FitCase{"WrappedBestFitFillsTheHeight", {{"text", kHint}, {"fontSize", 20}, {"wrap", true}, {"bestFit", true}, {"minFontSize", 5}},
+                {0, 0}, {200, 30}, 15, "tap and flip to kill\nzombies", 270},
+        FitCase{"NoTextEntersTheSafeMargins", {{"text", "abcdefghijklmnopqrstuvwxyzabcd"}, {"fontSize", 40}}, {0, 0},
+                {700, 100}, 33, "abcdefghijklmnopqrstuvwxyzabcd", 270},
+        FitCase{"ARectPastTheLeftEdgeStartsAtTheMargin", {{"text", "abcd"}, {"fontSize", 20}, {"alignment", "MiddleLeft"}},
+                {-250, 0}, {200, 100}, 20, "abcd", 16},
+        FitCase{"ACounterNearTheRightEdgeShrinksBeforeIt",
+                {{"text", "123456789012"}, {"fontSize", 20}, {"alignment", "MiddleLeft"}}, {250, 0}, {200, 100}, 17,
+                "123456789012", 420}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DrawTest, ATextIsFittedAgainWhenItChanges) {
+  build(canvasWith({box("T", {0, 0}, {200, 100}, {{"Text", {{"text", "short"}, {"fontSize", 20}, {"bestFit", true}}}})}));
+  const auto drawnSize = [&] {
+    draw();
+    return all<DrawText>().at(0).size;
+  };
+  EXPECT_FLOAT_EQ(drawnSize(), 20);
+  get<Text>("T").text = kAlphabet;
+  EXPECT_FLOAT_EQ(drawnSize(), 15);
+  get<Text>("T").text = "short";
+  EXPECT_FLOAT_EQ(drawnSize(), 20);
 }
 
 TEST_F(DrawTest, PressedButtonsTintOrShrink) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,9 +98,18 @@ class UiTest : public ::testing::Test {
   UiTest() {
     ui.setScreenSize({540, 960});
     input.setScreenSize({540, 960});
-    // One character is half the size wide; a line is the size tall.
-    ui.setTextMeasurer([](std::string_view text, float size) {
-      return glm::vec2(static_cast<float>(text.size()) * size * 0.5f, size);
+    // A character is half the size wide, in bold 0.6 of it; a line is the size tall.
+    ui.setTextMeasurer([](std::string_view text, float size, bool bold) {
+      int lines = 1, column = 0, widest = 0;
+      for (unsigned char ch : text) {
+        if (ch == '\n') {
+          ++lines;
+          column = 0;
+        } else if ((ch & 0xC0) != 0x80) {
+          widest = std::max(widest, ++column);
+        }
+      }
+      return glm::vec2(static_cast<float>(widest) * size * (bold ? 0.6f : 0.5f), static_cast<float>(lines) * size);
     });
   }
 
