@@ -684,9 +684,20 @@ void Oyuncu::KaldiginYerdenDevamEt() {
   } else if (bolumlerYonetimi->bolumturu == BolumTurleri::Boss && bolumlerYonetimi->canavar) {
     bolumlerYonetimi->canavar->CanavarDevam();
   }
-  gameObject().setPosition({p.x + oyuncuyarisiX, p.y + k, baslangicpoz.z});
+  gameObject().setPosition({p.x + oyuncuyarisiX, ayakUstu(p, k) + oyuncuyarisiY, baslangicpoz.z});
   if (rb) rb->teleport();
   bolumlerYonetimi->KameraDuzelt();
+}
+
+// The top of the block placed at `blok` with height `kalinlik`: the first ground a ray finds
+// coming down over it, wherever the block's own origin lies; its lowest possible top without one.
+float Oyuncu::ayakUstu(glm::vec3 blok, float kalinlik) const {
+  const float bas = blok.y + kalinlik + 0.01f;
+  if (auto* fizik = world().service<PhysicsSystem>()) {
+    const glm::vec3 x{blok.x + oyuncuyarisiX, bas, baslangicpoz.z};
+    if (const auto hit = fizik->raycast(x, {0, -1, 0}, kalinlik + 0.02f, katmanMaskesi)) return hit->point.y;
+  }
+  return blok.y + kalinlik;
 }
 
 void Oyuncu::ZombilerDonsun() {

@@ -139,6 +139,7 @@ class Oyuncu : public engine::Component {
   void taklaBaslat();
   void zamanlayiciYenile();
   float zeminUstu() const;
+  float ayakUstu(glm::vec3 blok, float kalinlik) const;
   bool oyunBitti() const;
   engine::Routine BicakUzat();
 
