@@ -8,11 +8,13 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include "engine/anim/animation_library.h"
 #include "engine/core/world.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "engine/types/engine_types.h"
 #include "game/common/run_halt.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/game_types.h"
@@ -42,12 +44,14 @@ int largestLevel() {
 // The game scene open at that level, as the host would run it, without a trace.
 struct GameScene {
   GameScene() : data(fs::temp_directory_path() / ("korvalen-level-bench-" + std::to_string(::getpid()))) {
-    engine::render::registerRenderTypes(types);
+    engine::registerEngineTypes(types);
     game::registerGameTypes(types);
     fs::create_directories(data);
     store = std::make_unique<engine::Store>(data);
     store->setInt("BölümNo", level);
     world = std::make_unique<engine::World>(types, 1);
+    animations.loadFolder(kContent / "animations");
+    world->provide<engine::anim::AnimationLibrary>(&animations);
     resources = std::make_unique<engine::Resources>(types, kContent);
     resources->loadTemplates();
     scenes = std::make_unique<engine::SceneManager>(*world, *resources);
@@ -70,6 +74,7 @@ struct GameScene {
   engine::TypeRegistry types;
   std::unique_ptr<engine::Store> store;
   game::RunHalt halt;
+  engine::anim::AnimationLibrary animations;
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Resources> resources;
   std::unique_ptr<engine::SceneManager> scenes;

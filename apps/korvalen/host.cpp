@@ -288,7 +288,7 @@ void Run::applyScript() {
             if (clocks_.simulated && !clocks_.simulated->advance(ticksOf(c.seconds))) {
               spdlog::error("{}:{}: clock +{} runs the clock past the end of year 9999", options_.script->string(),
                             e.line, c.seconds);
-              stop(kExitScript);
+              stop(engine::harness::exitCode(engine::harness::ErrorKind::BadScript));
             }
           } else if constexpr (std::is_same_v<T, PauseCommand>) {
             world_->sendPause(true);
