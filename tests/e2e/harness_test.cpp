@@ -54,6 +54,8 @@ struct BadInput {
   const char* message;
 };
 
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, GiveAClearMessageAndANonZeroExit) {
@@ -175,6 +177,8 @@ struct StoredLevel {
   const char* name;
   std::string value;  // "int 7" or "text abc"
 };
+
+void PrintTo(const StoredLevel& c, std::ostream* os) { *os << c.name << " (" << c.value << ')'; }
 
 class StoredLevels : public ::testing::TestWithParam<StoredLevel> {};
 

@@ -49,6 +49,8 @@ struct BrokenGameScene {
   const char* message;
 };
 
+void PrintTo(const BrokenGameScene& c, std::ostream* os) { *os << c.name; }
+
 class BrokenGameScenes : public ::testing::TestWithParam<BrokenGameScene> {};
 
 TEST_P(BrokenGameScenes, StopTheRunAsBrokenContent) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -63,7 +62,8 @@ TEST(Outcome, AFallOpensOneLosePanelAndAReplayKeepsTheBalance) {
   copyContent(f);
   setPref(f, "Altın", 50);
   writeLevel(f, 1, ucurum({{"world/Para", 6, 4}}));
-  const std::string script = std::string(kIkiKisaBicak) + "11 press KaybetmeYenidenOyna\n13 touch down\n13.4 touch up\n";
+  const std::string script =
+      std::string(kIkiKisaBicak) + "11 press KaybetmeYenidenOyna\n13 touch down\n13.4 touch up\n";
   const auto events = play(f, script, 16, {"--content", f.path("content").string()});
   ASSERT_EQ(count(events, "death"), 1) << ::testing::PrintToString(story(events));
   EXPECT_EQ(shown(events, "kaybetmePaneli"), 1);
@@ -131,10 +131,7 @@ TEST(Outcome, AFallOnABonusLevelIsAWinWithoutAReplayButton) {
   copyContent(f);
   setLevel(f, 15);
   writeLevel(f, 15, ucurum());
-  // Play wraps past the last shipped level; this copy does not wrap, so that level 15 is played.
-  const auto scene = f.path("content/scenes/Oyun.json");
-  f.write("content/scenes/Oyun.json",
-          std::regex_replace(readText(scene), std::regex(R"("sonBolumNo": *\d+)"), R"("sonBolumNo": 0)"));
+  playLevelsPastTheLast(f);
   const auto events = play(f, kIkiKisaBicak, 11, {"--content", f.path("content").string()});
   ASSERT_EQ(count(events, "death"), 1);
   EXPECT_EQ(lastStored(events, "BölümNo"), 16);
@@ -152,7 +149,8 @@ TEST(Outcome, WinningAReplayedLevelAgainLeavesTheLevelNumberAndAddsTheGold) {
   const auto events = play(f, script, 20, {"--content", f.path("content").string()});
   ASSERT_EQ(count(events, "finish"), 2) << ::testing::PrintToString(story(events));
   int levelWrites = 0;
-  for (const auto& e : events) levelWrites += e["event"] == "store" && e["key"] == "BölümNo" && e["t"].get<double>() > 3;
+  for (const auto& e : events)
+    levelWrites += e["event"] == "store" && e["key"] == "BölümNo" && e["t"].get<double>() > 3;
   EXPECT_EQ(levelWrites, 1) << "only the first win advances the level";
   EXPECT_EQ(lastStored(events, "BölümNo"), 2);
   EXPECT_EQ(lastStored(events, "Altın"), 20) << "both wins pay the finish line";

@@ -2,6 +2,7 @@
 
 // Headless play of the game scene, and reading what happened from the trace.
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,14 @@ inline void setLevel(const RunFolder& f, int level) { setPref(f, "BölümNo", le
 inline fs::path copyContent(const RunFolder& f) {
   fs::copy(fs::path(__FILE__).parent_path() / "../../content", f.path("content"), fs::copy_options::recursive);
   return f.path("content");
+}
+
+// Play wraps past the last shipped level; a copy of the content that does not wrap, for tests that
+// play a level number of their own.
+inline void playLevelsPastTheLast(const RunFolder& f) {
+  const auto scene = f.path("content/scenes/Oyun.json");
+  f.write("content/scenes/Oyun.json",
+          std::regex_replace(readText(scene), std::regex(R"("sonBolumNo": *\d+)"), R"("sonBolumNo": 0)"));
 }
 
 // One placed object of a level file.

@@ -33,6 +33,7 @@ TEST(Play, AFlipLandingCollapsesBlocksAheadWithSoundAndVibration) {
     SCOPED_TRACE(c.level);
     RunFolder f;
     copyContent(f);
+    playLevelsPastTheLast(f);
     setLevel(f, c.level);
     writeLevel(f, c.level, {{"BaslangicPlatformu", 0}, {"Platform4", 20}, {"BitisPlatformu", 60}});
     const auto events = play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6,
