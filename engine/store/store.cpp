@@ -86,7 +86,10 @@ Store::Store(const std::filesystem::path& folder, std::string_view fileName) : f
   };
   // The first statement is the first read of the file: a file that is no database fails here.
   exec("PRAGMA journal_mode = WAL", "cannot open the store");
-  exec("PRAGMA synchronous = FULL", "cannot open the store");
+  // In WAL mode NORMAL syncs only at checkpoints: a commit is a write to the log, which a killed
+  // process cannot undo, so the frame never waits on the disk; a power cut may lose the last
+  // commits but never leaves a half-written one.
+  exec("PRAGMA synchronous = NORMAL", "cannot open the store");
 
   // Immediate: takes the write lock at once, so an unwritable folder or file fails here too.
   exec("BEGIN IMMEDIATE", "cannot write to the store");

@@ -39,9 +39,10 @@ using StoreObserver = std::function<void(const StoreChange&)>;
 
 // Persistent integers and texts by UTF-8 key, in one SQLite file of a data folder.
 //
-// Every write is its own transaction and is durable when the call returns: the file runs in WAL
-// mode with synchronous=FULL, so each commit is one fsync of the log, a crash or power cut keeps
-// every returned write, and a tool can read the file while the game holds it open.
+// Every write is its own transaction, atomic, and in the file when the call returns: the file runs
+// in WAL mode with synchronous=NORMAL, so a commit waits on no disk, a killed process keeps every
+// returned write, a power cut at worst loses the last ones whole, and a tool can read the file
+// while the game holds it open.
 //
 // A key holds one kind at a time; writing the other kind replaces it. Reading a key as the kind it
 // does not hold gives the caller's default, and so does a value that is not a valid integer or
