@@ -2,10 +2,11 @@
 // finish and replay, and the gold won on the way.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include <fmt/format.h>
-#include <glm/gtx/quaternion.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/world.h"
 #include "engine/scene/resources.h"
@@ -87,6 +88,12 @@ void BolumlerYonetimi::BolumBitti(glm::vec3 poz) {
 }
 
 void BolumlerYonetimi::KazanmaPaneliniAc() {
+  if (oyuncu) {
+    const auto yukseklik = oyuncu->YerdenYukseklik();
+    traceLog(world(), yukseklik ? fmt::format("BolumlerYonetimi: the win panel opens, the chef {:.2f} above the ground",
+                                              std::round(*yukseklik * 100) / 100 + 0.0f)
+                                : std::string("BolumlerYonetimi: the win panel opens, the chef over no ground"));
+  }
   if (reklamYonetimi) reklamYonetimi->HideBanner();
   if (kamera) kamera->takip = false;
   if (uiYonetimi) uiYonetimi->KazanmaPaneliniAc(bolumturu != BolumTurleri::Bonus);

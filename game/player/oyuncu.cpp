@@ -1,6 +1,8 @@
 #include "game/player/oyuncu.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -540,7 +542,9 @@ void Oyuncu::onCollisionEnter(const engine::Collision& c) {
     zeminTemasi(nesne);
   } else if (nesne.compareTag("Bıçak Saplanan Bitiş") || nesne.compareTag("Bitiş Çizgisi")) {
     aktifzemin = &nesne;
-    OyuncuOyunuTamamladi(puanOf(nesne));
+    MenteseAyir();
+    BicagiAyir();
+    bitir(&nesne, puanOf(nesne));
   } else if (nesne.compareTag("Bitiş Sert Cisim")) {
     MenteseAyir();
     BicagiAyir();
@@ -610,9 +614,27 @@ void Oyuncu::BicakCanavaraCarpti(const engine::Collision& c) {
 void Oyuncu::OyuncuOyunuTamamladi(int puan) {
   MenteseAyir();
   BicagiAyir();
-  if (aktifzemin) gameObject().setParent(aktifzemin.get(), true);
-  if (rb) rb->setKinematic(true);
-  // A knife stuck in the board ends the flip without a landing.
+  bitir(nullptr, puan);
+}
+
+void Oyuncu::BicakSaplananBitis(int puan) {
+  if (aktifBicak) {
+    if (auto* bicak = aktifBicak->getComponent<Bicak>()) bicak->KuyrukGoster(false);
+  }
+  bitir(aktifzemin.get(), puan);
+}
+
+void Oyuncu::bitir(engine::GameObject* bitis, int puan) {
+  if (bitis) {
+    gameObject().setParent(bitis, true);
+    if (rb) rb->setKinematic(true);
+  } else if (rb) {
+    // Won away from any finish object (the boss died): wherever he is, on a knife, mid-flip or
+    // falling, he comes down on his own instead of hanging where the win found him.
+    rb->setKinematic(false);
+    rb->setUseGravity(true);
+  }
+  // A knife stuck in the board, or a win in mid-air, ends the flip without a landing.
   TaklaGosteriminiBitir();
   if (!bolumlerYonetimi) return;
   bolumlerYonetimi->EkstraPuanVerMerkez(gameObject().position(), glm::quat(1, 0, 0, 0), puan, 36);
@@ -620,18 +642,20 @@ void Oyuncu::OyuncuOyunuTamamladi(int puan) {
   if (bolumlerYonetimi->bolumturu == BolumTurleri::Normal) ZombilerDonsun();
 }
 
-void Oyuncu::BicakSaplananBitis(int puan) {
-  if (aktifzemin) gameObject().setParent(aktifzemin.get(), true);
-  if (rb) rb->setKinematic(true);
-  if (aktifBicak) {
-    if (auto* bicak = aktifBicak->getComponent<Bicak>()) bicak->KuyrukGoster(false);
+std::optional<float> Oyuncu::YerdenYukseklik() const {
+  auto* fizik = world().service<PhysicsSystem>();
+  const auto* kutu = gameObject().getComponent<BoxCollider>();
+  if (!fizik || !kutu) return std::nullopt;
+  const engine::GameObject& o = gameObject();
+  float enAlt = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 yon{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
+    enAlt = std::min(enAlt, o.transformPoint(kutu->center + yon * kutu->size).y);
   }
-  // A knife stuck in the board ends the flip without a landing.
-  TaklaGosteriminiBitir();
-  if (!bolumlerYonetimi) return;
-  bolumlerYonetimi->EkstraPuanVerMerkez(gameObject().position(), glm::quat(1, 0, 0, 0), puan, 36);
-  bolumlerYonetimi->BolumBitti(gameObject().position());
-  if (bolumlerYonetimi->bolumturu == BolumTurleri::Normal) ZombilerDonsun();
+  constexpr float kAramaBoyu = 100;
+  const auto zemin = fizik->raycast(o.position(), {0, -1, 0}, kAramaBoyu, katmanMaskesi);
+  if (!zemin) return std::nullopt;
+  return enAlt - zemin->point.y;
 }
 
 // ---------------------------------------------------------------------------------------------

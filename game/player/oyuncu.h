@@ -109,8 +109,11 @@ class Oyuncu : public engine::Component {
   void BicakTriger(engine::GameObject& other);
   void BicakZombiyeCarpti(const engine::Collision& c);
   void BicakCanavaraCarpti(const engine::Collision& c);
+  // The level is won where he is (the boss's death calls it too): he is left to land.
   void OyuncuOyunuTamamladi(int puan);
   void BicakSaplananBitis(int puan);
+  // How far the lowest corner of his box is above the ground under him; none over no ground.
+  std::optional<float> YerdenYukseklik() const;
 
   // Set-up, reset, capture and continue.
   void OyuncuIlkAyarlar();
@@ -134,6 +137,8 @@ class Oyuncu : public engine::Component {
   void zeminTemasi(engine::GameObject& nesne);
   void kesmeTemasi(engine::GameObject& nesne);
   void cukuraDus(engine::GameObject& nesne);
+  // Every won attempt ends here; `bitis` is the finish object he stays on, or none.
+  void bitir(engine::GameObject* bitis, int puan);
   bool geriBildirimZamani() const;
   bool keskinBicakTaklada();
   void taklaBaslat();

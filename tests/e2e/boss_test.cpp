@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,13 +55,58 @@ TEST(Boss, AFlipThatCutsTheMonsterKillsItInSlowMotionAndWinsTheLevel) {
   EXPECT_EQ(shown(events, "kazanmaPaneli"), 1);
 }
 
+// However the killing flip is timed, the chef is still in the air when the monster's slow death
+// wins the level: he comes down on his own, at full speed, and lies on the arena when the win panel
+// opens instead of hanging where the win found him.
+struct KillingFlip {
+  const char* name;
+  double flipAt;  // the knife is let go at 3.95
+};
+
+void PrintTo(const KillingFlip& flip, std::ostream* os) { *os << flip.name; }
+
+class BossDeath : public ::testing::TestWithParam<KillingFlip> {};
+
+// How high the chef's lowest corner stood over the ground as the win panel opened; NaN when the
+// panel never opened or he was over no ground.
+double chefAboveGroundAtWinPanel(const std::vector<nlohmann::json>& events) {
+  static const std::string kOpens = "BolumlerYonetimi: the win panel opens, the chef ";
+  for (const auto& e : events) {
+    const std::string text = e["event"] == "log" ? e["text"].get<std::string>() : "";
+    if (!text.starts_with(kOpens)) continue;
+    const char* sayi = text.c_str() + kOpens.size();
+    char* son = nullptr;
+    const double gap = std::strtod(sayi, &son);
+    return son == sayi ? std::nan("") : gap;
+  }
+  return std::nan("");
+}
+
+TEST_P(BossDeath, LeavesTheChefToLandBeforeTheWinPanel) {
+  RunFolder f;
+  setLevel(f, 4);
+  const double flip = GetParam().flipAt;
+  const auto events =
+      play(f, fmt::format("3.5 touch down\n3.95 touch up\n{} touch down\n{} touch up\n", flip, flip + 0.1), 11);
+  ASSERT_EQ(count(events, "finish"), 1) << ::testing::PrintToString(story(events));
+  ASSERT_EQ(timeScales(events), (std::vector<double>{0.3, 1}));
+  const double gap = chefAboveGroundAtWinPanel(events);
+  EXPECT_GE(gap, -0.05);
+  EXPECT_LT(gap, 0.05) << "his lowest corner rests on the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boss, BossDeath, ::testing::Values(KillingFlip{"Early", 4.1}, KillingFlip{"Middle", 4.2}, KillingFlip{"Late", 4.3}),
+    [](const ::testing::TestParamInfo<KillingFlip>& info) { return std::string(info.param.name); });
+
 // Left alone the show ends on its own time; the monster walks up, smashes the floor ahead with its
 // blows and catches the chef. A replay skips the show and it comes for him again.
 TEST(Boss, WithoutAFlipTheMonsterSmashesTheFloorAndCatchesTheChefAgainAfterAReplay) {
   RunFolder f;
   setLevel(f, 4);
   const auto events = play(f, "9 press KaybetmeYenidenOyna\n", 15);
-  EXPECT_NEAR(logTime(events, "BossCanavar: the show is over") - logTime(events, "BossCanavar: the show begins"), 3, 0.05);
+  EXPECT_NEAR(logTime(events, "BossCanavar: the show is over") - logTime(events, "BossCanavar: the show begins"), 3,
+              0.05);
   ASSERT_EQ(count(events, "capture"), 2) << ::testing::PrintToString(story(events));
   const double yakalama = timeOf(events, "capture");
   int ezmeler = 0, kirilmalar = 0;
