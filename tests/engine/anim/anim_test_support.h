@@ -11,6 +11,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/color_target.h"
 #include "engine/core/world.h"
+#include "tests/support/types.h"
 
 namespace engine::anim::testing {
 
@@ -76,9 +77,8 @@ class Swatch : public Component, public ColorTarget {
   void setColor(glm::vec4 c) override { rgba = c; }
 };
 
-inline TypeRegistry& types() {
-  static TypeRegistry registry = [] {
-    TypeRegistry r;
+inline const TypeRegistry& types() {
+  return korvalen::test::typesOnce([](TypeRegistry& r) {
     registerAnimTypes(r);
     r.add<Listener>("Listener")
         .method<&Listener::Adim>("Adim")
@@ -92,9 +92,7 @@ inline TypeRegistry& types() {
     r.add<Meddler>("Meddler").method<&Meddler::Karis>("Karis");
     r.add<Swatch>("Swatch");
     r.add<Probe>("Probe");
-    return r;
-  }();
-  return registry;
+  });
 }
 
 // Resolves names inside one object tree, as the scene loader does.

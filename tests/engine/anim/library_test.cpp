@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "anim_test_support.h"
 #include "engine/anim/animation_library.h"
 #include "engine/core/euler.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::anim::testing {
 namespace {
@@ -62,9 +60,9 @@ TEST_F(LibraryTest, ReadyClipsBindAndPlay) {
   GameObject& boss = character("Canavar");
   GameObject& zombie = character("Zombi");
   const std::pair<const char*, GameObject*> uses[] = {
-      {"Panel", &panel},    {"PanelBayrak", &panel}, {"BuyuKucul", &panel}, {"Tuvesli", &panel},
+      {"Panel", &panel},     {"PanelBayrak", &panel}, {"BuyuKucul", &panel}, {"Tuvesli", &panel},
       {"HareketEt", &panel}, {"Sallan", &panel},      {"Para", &ball},       {"Cukur", &ball},
-      {"Sandik", &chest},   {"Zombi", &zombie},      {"Boss", &boss}};
+      {"Sandik", &chest},    {"Zombi", &zombie},      {"Boss", &boss}};
   for (const auto& [name, object] : uses) {
     ASSERT_NE(library.controller(name), nullptr) << name;
     EXPECT_NO_THROW(object->addComponent<Animator>().setController(library.controller(name))) << name;
@@ -168,8 +166,9 @@ std::ostream& operator<<(std::ostream& os, const FieldFault& c) { return os << c
 class BadControllerFields : public LibraryTest, public ::testing::WithParamInterface<FieldFault> {};
 
 TEST_P(BadControllerFields, NameTheFault) {
-  library.add(json::parse(R"({"controllers": {"Ses": {"states": [{"name": "A", "clip": {"events": [[0.1, "SesCal"]]}}]}}})"),
-              "test");
+  library.add(
+      json::parse(R"({"controllers": {"Ses": {"states": [{"name": "A", "clip": {"events": [[0.1, "SesCal"]]}}]}}})"),
+      "test");
   GameObject& o = world.spawn("Giyotin");
   auto& a = o.addComponent<Animator>();
   TreeFields fields(world, o);
@@ -181,22 +180,16 @@ TEST_P(BadControllerFields, NameTheFault) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, BadControllerFields,
-                         ::testing::Values(FieldFault{R"("Yok")", "no animation controller named 'Yok'"},
-                                           FieldFault{R"(3)", "expected a controller's name"},
-                                           FieldFault{R"("Ses")", "calls 'SesCal', which no component of 'Giyotin' has"},
-                                           FieldFault{R"({"states": [{"name": "A", "clip": "Yok"}]})",
-                                                      "no clip named 'Yok'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadControllerFields,
+    ::testing::Values(FieldFault{R"("Yok")", "no animation controller named 'Yok'"},
+                      FieldFault{R"(3)", "expected a controller's name"},
+                      FieldFault{R"("Ses")", "calls 'SesCal', which no component of 'Giyotin' has"},
+                      FieldFault{R"({"states": [{"name": "A", "clip": "Yok"}]})", "no clip named 'Yok'"}));
 
 class LibraryFolders : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / ("anim-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  void write(const std::string& name, const std::string& text) { folder.write(name, text); }
   std::string failure() {
     try {
       AnimationLibrary().loadFolder(dir);
@@ -205,7 +198,8 @@ class LibraryFolders : public ::testing::Test {
     }
     return "loaded";
   }
-  fs::path dir;
+  korvalen::test::TempFolder folder;
+  const fs::path dir = folder.path();
 };
 
 TEST_F(LibraryFolders, ControllersMayUseClipsOfAnyFile) {

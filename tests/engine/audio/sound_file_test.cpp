@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/audio/clip_library.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -61,17 +61,10 @@ TEST(SoundFile, BrokenParametersAreNamedWithFileAndPlace) {
 
 class SoundFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("korvalen_sounds_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void write(const std::string& name, const std::string& text) { temp_.write(name, text); }
 
-  void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
-
-  std::filesystem::path folder_;
+  korvalen::test::TempFolder temp_;
+  const std::filesystem::path folder_ = temp_.path();
 };
 
 constexpr const char* kGood =

@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace engine {
 namespace {
 
 TEST(WavFile, WritesPcmThatSdlReadsBack) {
   const AudioClip clip("ramp", {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f}, 22050);
-  const auto file = std::filesystem::temp_directory_path() / "korvalen_ramp.wav";
+  const korvalen::test::TempFolder folder;
+  const auto file = folder / "ramp.wav";
   writeWav(clip, file);
 
   SDL_AudioSpec spec;
@@ -25,7 +28,6 @@ TEST(WavFile, WritesPcmThatSdlReadsBack) {
   std::vector<Sint16> samples(6);
   SDL_memcpy(samples.data(), data, bytes);
   SDL_FreeWAV(data);
-  std::filesystem::remove(file);
   EXPECT_EQ(samples, (std::vector<Sint16>{0, 16384, -16384, 32767, -32767, 32767}));  // clamped at full scale
 }
 

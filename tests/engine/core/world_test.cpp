@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "tests/support/types.h"
 
 namespace engine {
 namespace {
@@ -48,14 +49,11 @@ class Recorder : public Component {
 
 class Passive : public Component {};
 
-TypeRegistry& types() {
-  static TypeRegistry registry = [] {
-    TypeRegistry r;
+const TypeRegistry& types() {
+  return korvalen::test::typesOnce([](TypeRegistry& r) {
     r.add<Recorder>("Recorder").field("tag", &Recorder::tag).method<&Recorder::Ping>("Ping");
     r.add<Passive>("Passive");
-    return r;
-  }();
-  return registry;
+  });
 }
 
 class WorldTest : public ::testing::Test {

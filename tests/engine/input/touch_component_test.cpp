@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "tests/support/types.h"
 
 namespace engine {
 namespace {
@@ -20,9 +21,7 @@ class TouchReader : public Component {
 };
 
 TEST(TouchInComponents, AComponentSeesBeganStationaryEndedInOrder) {
-  TypeRegistry types;
-  types.add<TouchReader>("TouchReader");
-  World world(types);
+  World world(korvalen::test::typesOnce([](TypeRegistry& t) { t.add<TouchReader>("TouchReader"); }));
   Input input;
   world.provide<Input>(&input);
   auto& reader = world.spawn("okuyucu").addComponent<TouchReader>();

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "tests/engine/render/gl_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::render::testing {
 namespace {
@@ -42,11 +43,11 @@ TEST_F(SceneTest, ScreenshotIsAReadablePngTheRightWayUp) {
   frame_.addCamera(frontCamera());
   frame_.ui.rect({.rect = {0, 0, 20, 20}, .color = {1, 1, 0, 1}});
   renderer_->render(frame_, kSize);
-  const auto path = std::filesystem::temp_directory_path() / "korvalen_render_screenshot.png";
+  const korvalen::test::TempFolder folder;
+  const auto path = folder / "screenshot.png";
   std::string error;
   ASSERT_TRUE(renderer_->saveScreenshot(path.string(), &error)) << error;
   const auto loaded = loadPng(path.string(), &error);
-  std::filesystem::remove(path);
   ASSERT_TRUE(loaded.has_value()) << error;
   const Image direct = renderer_->readPixels();
   EXPECT_EQ(loaded->width, direct.width);

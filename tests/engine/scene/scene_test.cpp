@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/types.h"
 
 namespace engine {
 namespace {
@@ -37,53 +38,43 @@ class Survivor : public Component {
 };
 
 const TypeRegistry& types() {
-  static TypeRegistry r = [] {
-    TypeRegistry t;
+  return korvalen::test::typesOnce([](TypeRegistry& t) {
     t.add<Holder>("Holder")
         .field("count", &Holder::count)
         .field("target", &Holder::target)
         .field("spawn", &Holder::spawn);
     t.add<Survivor>("Survivor");
-    return t;
-  }();
-  return r;
+  });
 }
 
-void write(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file) << text;
-}
+using korvalen::test::writeFile;
 
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("korvalen-scene-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    write(dir / "prefabs/Cubes.json", R"({
+    writeFile(dir / "prefabs/Cubes.json", R"({
       "name": "Cubes", "tag": "Kutu",
       "components": [{"type": "Holder", "count": 3, "target": "Kup 4"}],
       "children": [{"name": "Kup {i}", "repeat": [3, 3, 1], "step": [1, 1, 1]}]
     })");
-    write(dir / "prefabs/Outer.json", R"({
+    writeFile(dir / "prefabs/Outer.json", R"({
       "name": "Outer",
       "children": [{"template": "Cubes", "name": "Inner", "position": [5, 0, 0],
                     "components": [{"type": "Holder", "count": 7}]}]
     })");
-    write(dir / "scenes/Main.json", R"({"objects": [
+    writeFile(dir / "scenes/Main.json", R"({"objects": [
       {"name": "Manager", "components": [{"type": "Survivor"}]},
       {"name": "A", "components": [{"type": "Holder", "target": "B/C", "spawn": "Prefabs/Cubes"}]},
       {"name": "B", "children": [{"name": "C"}]}
     ]})");
-    write(dir / "Resources/BolumlerXML/Bolum7.xml", "<BolumXML />");
+    writeFile(dir / "Resources/BolumlerXML/Bolum7.xml", "<BolumXML />");
     resources = std::make_unique<Resources>(types(), dir);
     resources->loadTemplates();
     world.provide<Resources>(resources.get());
     Survivor::first = nullptr;
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  fs::path dir;
+  korvalen::test::TempFolder folder;
+  const fs::path dir = folder.path();
   World world{types()};
   std::unique_ptr<Resources> resources;
 };
@@ -158,7 +149,7 @@ class BrokenContent : public SceneTest, public ::testing::WithParamInterface<Bad
 
 TEST_P(BrokenContent, GivesAClearMessage) {
   const auto [file, text, message] = GetParam();
-  write(dir / "prefabs" / file, text);
+  writeFile(dir / "prefabs" / file, text);
   Resources fresh(types(), dir);
   try {
     fresh.loadTemplates();
@@ -204,7 +195,7 @@ std::vector<std::pair<std::string, std::string>> templateChain(int length) {
 class Runaway : public SceneTest, public ::testing::WithParamInterface<RunawayContent> {};
 
 TEST_P(Runaway, IsRefusedWhenRead) {
-  for (const auto& [file, text] : GetParam().files) write(dir / "prefabs" / file, text);
+  for (const auto& [file, text] : GetParam().files) writeFile(dir / "prefabs" / file, text);
   Resources fresh(types(), dir);
   try {
     fresh.loadTemplates();

@@ -2,20 +2,21 @@
 
 #include "engine/store/store.h"
 #include "engine/time/stored_time.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace engine {
 namespace {
 
+using korvalen::test::TempFolder;
 using std::chrono::days;
 using std::chrono::hours;
 using std::chrono::seconds;
 
 class TamperResistantClockTest : public ::testing::Test {
  protected:
-  testing::TempFolder folder;
+  TempFolder folder;
   Store store{folder.path()};
   const FixedLocalZone zone{hours{3}};
   const DateTime start = *DateTime::fromCivil({2026, 12, 23, 10, 0, 0, 0}, DateTimeKind::Utc);

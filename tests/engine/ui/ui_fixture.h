@@ -21,6 +21,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
+#include "tests/support/types.h"
 
 namespace engine::ui {
 
@@ -58,22 +59,21 @@ class Recorder : public Component, public PointerHandler {
 
  private:
   void note(const char* kind, const PointerEvent& e) {
-    auto xy = [](glm::vec2 v) { return std::to_string(static_cast<int>(v.x)) + "," + std::to_string(static_cast<int>(v.y)); };
+    auto xy = [](glm::vec2 v) {
+      return std::to_string(static_cast<int>(v.x)) + "," + std::to_string(static_cast<int>(v.y));
+    };
     events.push_back(std::string(kind) + " " + xy(e.pressPosition) + " " + xy(e.position));
   }
 };
 
 inline const TypeRegistry& uiTestTypes() {
-  static const TypeRegistry registry = [] {
-    TypeRegistry r;
+  return korvalen::test::typesOnce([](TypeRegistry& r) {
     registerUiTypes(r);
     r.add<TargetBase>("TargetBase").method<&TargetBase::Shared>("Shared");
     r.add<Target>("Target").method<&Target::SonrakiBolum>("SonrakiBolum").method<&Target::RemoveDoomed>("RemoveDoomed");
     r.inherits<Target, TargetBase>();
     r.add<Recorder>("Recorder");
-    return r;
-  }();
-  return registry;
+  });
 }
 
 // Finds objects by name among those a test built, as a scene file's names resolve.
@@ -194,7 +194,8 @@ inline nlohmann::json canvasWith(nlohmann::json children, int sortOrder = 0, con
 }
 
 // A centred rect of `size` at `position` from the parent's centre, with more components.
-inline nlohmann::json box(const char* name, glm::vec2 position, glm::vec2 size, nlohmann::json components = nlohmann::json::object(),
+inline nlohmann::json box(const char* name, glm::vec2 position, glm::vec2 size,
+                          nlohmann::json components = nlohmann::json::object(),
                           nlohmann::json children = nlohmann::json::array()) {
   components["UiRect"] = {{"anchoredPosition", {position.x, position.y}}, {"size", {size.x, size.y}}};
   return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};

@@ -13,15 +13,16 @@
 #include "game/common/diagnostics_types.h"
 #include "game/common/fps_gosterge.h"
 #include "game/common/spinner.h"
+#include "tests/support/types.h"
 
 namespace game {
 namespace {
 
-engine::TypeRegistry diagnosticsTypes() {
-  engine::TypeRegistry types;
-  engine::ui::registerUiTypes(types);
-  registerDiagnosticsTypes(types);
-  return types;
+const engine::TypeRegistry& diagnosticsTypes() {
+  return korvalen::test::typesOnce([](engine::TypeRegistry& t) {
+    engine::ui::registerUiTypes(t);
+    registerDiagnosticsTypes(t);
+  });
 }
 
 class Diagnostics : public ::testing::Test {
@@ -30,8 +31,7 @@ class Diagnostics : public ::testing::Test {
     for (int i = 0; i < count; ++i) world.frame(seconds);
   }
 
-  engine::TypeRegistry types = diagnosticsTypes();
-  engine::World world{types};
+  engine::World world{diagnosticsTypes()};
   engine::ui::UiSystem ui{world};
 };
 

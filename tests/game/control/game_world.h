@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "engine/anim/anim_types.h"
 #include "engine/anim/animation_library.h"
@@ -21,43 +20,28 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
-#include "engine/types/engine_types.h"
 #include "game/common/run_halt.h"
-#include "game/game_types.h"
 #include "game/levels/level_file.h"
 #include "platform/advertising.h"
 #include "platform/attribution.h"
+#include "tests/support/game_types.h"
+#include "tests/support/temp_folder.h"
 
 namespace game::test {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-inline const engine::TypeRegistry& gameTypes() {
-  static const engine::TypeRegistry types = [] {
-    engine::TypeRegistry t;
-    engine::registerEngineTypes(t);
-    registerGameTypes(t);
-    return t;
-  }();
-  return types;
-}
-
-inline void writeText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using korvalen::test::gameTypes;
+using korvalen::test::writeFile;
 
 // A world as the host builds it: a store in a fresh data folder, a trace, the resource store over a
 // content folder, the device stand-ins and the halt flag. Frames advance by 1/60 s.
 class GameWorld {
+  korvalen::test::TempFolder root_;  // first, so that it goes last, after the store and the trace
+
  public:
   explicit GameWorld(fs::path content = {}) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "korvalen-control-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name();
-    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
-    root_ = fs::temp_directory_path() / name;
-    fs::remove_all(root_);
     fs::create_directories(data());
     contentDir_ = content.empty() ? root_ / "content" : content;
     fs::create_directories(contentDir_ / "prefabs");
@@ -69,8 +53,6 @@ class GameWorld {
   ~GameWorld() {
     scenes.reset();
     world.reset();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   fs::path data() const { return root_ / "data"; }
@@ -127,7 +109,6 @@ class GameWorld {
   std::unique_ptr<engine::SceneManager> scenes;
 
  private:
-  fs::path root_;
   fs::path contentDir_;
 };
 

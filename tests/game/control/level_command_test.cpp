@@ -85,7 +85,7 @@ TEST_F(LevelCommand, WithoutContentOnlyTheFileIsChecked) {
 
 TEST_F(LevelCommand, RewriteGivesTheLevelLayout) {
   const fs::path loose = dir / "loose.xml";
-  writeText(loose,
+  writeFile(loose,
             "<BolumXML><BolumNesneleri><BolumNesnesi Isim=\"Platform2\"><PozX> 1.50 </PozX>"
             "<Fazla>skipped</Fazla></BolumNesnesi></BolumNesneleri></BolumXML>");
   const std::string out = (dir / "out.xml").string();
@@ -98,7 +98,7 @@ TEST_F(LevelCommand, RewriteGivesTheLevelLayout) {
 
 TEST_F(LevelCommand, WarnsOfWhatTheReaderSkippedOrLeftAtZero) {
   const fs::path file = dir / "Bolum7.xml";
-  writeText(file,
+  writeFile(file,
             "<BolumXML><BolumNesneleri><BolumNesnesi Isim=\"Platform2\"><Ebeveyn>Platformlar</Ebeveyn>"
             "<PozX>1</PozX><PozX>2</PozX><Renk>mavi</Renk></BolumNesnesi></BolumNesneleri></BolumXML>");
   const ToolRun run = level({"check", file.string()});
@@ -114,7 +114,7 @@ TEST_F(LevelCommand, RewriteWritesThroughNoPlantedLink) {
   writeLevelFile(in, std::vector<NesneVerileri>{kayit("Platform2", 5)});
   const fs::path out = dir / "out.xml";
   const fs::path victim = dir / "victim.txt";
-  writeText(victim, "keep");
+  writeFile(victim, "keep");
   fs::create_symlink(victim, dir / "out.xml.tmp");
   ASSERT_EQ(level({"rewrite", in.string(), out.string()}).exitCode, 0);
   std::ifstream read(victim);
@@ -123,13 +123,13 @@ TEST_F(LevelCommand, RewriteWritesThroughNoPlantedLink) {
 }
 
 TEST_F(LevelCommand, BadFilesAndUsage) {
-  writeText(dir / "bad.xml", "<Bolum/>");
+  writeFile(dir / "bad.xml", "<Bolum/>");
   const ToolRun bad = level({"check", (dir / "bad.xml").string()});
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_THAT(bad.err, HasSubstr("the root element is \"Bolum\""));
   EXPECT_EQ(level({"rewrite", (dir / "none.xml").string(), (dir / "x.xml").string()}).exitCode, 1);
   // A value split by a comment is no value: nothing is written, rather than the first piece.
-  writeText(dir / "split.xml",
+  writeFile(dir / "split.xml",
             "<BolumXML><BolumNesneleri><BolumNesnesi Isim=\"Platform2\"><PozX>2<!--x-->0</PozX></BolumNesnesi>"
             "</BolumNesneleri></BolumXML>");
   const ToolRun split = level({"rewrite", (dir / "split.xml").string(), (dir / "x.xml").string()});

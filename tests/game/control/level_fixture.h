@@ -16,8 +16,11 @@ namespace game::test {
 class LevelStart : public ::testing::Test {
  protected:
   LevelStart() {
-    template_("Blok", {{"name", "Blok"}, {"tag", "Zemin"}, {"components", {{{"type", "ZeminBlok"}}}},
-                       {"children", {{{"name", "Parca"}, {"components", {{{"type", "BoxRenderer"}, {"size", {5, 2, 6}}}}}}}}});
+    template_("Blok",
+              {{"name", "Blok"},
+               {"tag", "Zemin"},
+               {"components", {{{"type", "ZeminBlok"}}}},
+               {"children", {{{"name", "Parca"}, {"components", {{{"type", "BoxRenderer"}, {"size", {5, 2, 6}}}}}}}}});
     platform("Parca2", 2, false);
     platform("Bitis", 1, true);
     platform("BitisUzun", 3, true);
@@ -25,15 +28,18 @@ class LevelStart : public ::testing::Test {
   }
 
   void template_(const std::string& name, const json& data) {
-    writeText(game.content() / "prefabs" / (name + ".json"), data.dump());
+    writeFile(game.content() / "prefabs" / (name + ".json"), data.dump());
   }
 
   void platform(const std::string& name, int blocks, bool finish) {
     json children = json::array();
-    for (int i = 0; i < blocks; ++i) children.push_back({{"template", "Blok"}, {"name", "Blok " + std::to_string(i)}, {"position", {5 * i, 0, 0}}});
-    template_(name, {{"name", name},
-                     {"components", {{{"type", "Platform"}, {"bitisMi", finish}}, {{"type", "BolumNesnesi"}}, {{"type", "DoganNesne"}}}},
-                     {"children", children}});
+    for (int i = 0; i < blocks; ++i)
+      children.push_back({{"template", "Blok"}, {"name", "Blok " + std::to_string(i)}, {"position", {5 * i, 0, 0}}});
+    template_(name,
+              {{"name", name},
+               {"components",
+                {{{"type", "Platform"}, {"bitisMi", finish}}, {{"type", "BolumNesnesi"}}, {{"type", "DoganNesne"}}}},
+               {"children", children}});
   }
 
   static NesneVerileri kayit(const std::string& isim, float x, const std::string& ebeveyn = "Platformlar") {
@@ -82,7 +88,7 @@ class LevelStart : public ::testing::Test {
         {{"name", "EkranaDokunma"}, {"components", {{{"type", "EkranaDokunma"}}}}},
         {{"name", "BolumlerYonetimi"}, {"components", {bolumler}}},
     };
-    writeText(game.content() / "scenes" / "Oyun.json", json{{"objects", objects}}.dump());
+    writeFile(game.content() / "scenes" / "Oyun.json", json{{"objects", objects}}.dump());
   }
 
   // Opens the scene and runs its first frame, in which the level starts.

@@ -76,15 +76,13 @@ TEST_P(Indicator, ShowsTheLayoutOfThisAndTheNextLevel) {
   EXPECT_TRUE(seen) << c.event << " " << c.name << " " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Indicator,
-                         ::testing::Values(IndicatorCase{3, "ui", "bossGrafik", true},    // level 4 is a boss level
-                                           IndicatorCase{3, "text", "sagYazi", ""},
-                                           IndicatorCase{4, "ui", "pembeSlider", true},
-                                           IndicatorCase{14, "ui", "bonusGrafik", true},
-                                           IndicatorCase{15, "ui", "yesilSlider", true},
-                                           IndicatorCase{16, "text", "sagYazi", "17"},
-                                           IndicatorCase{5, "text", "solYazi", "5"}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level) + "_" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, Indicator,
+    ::testing::Values(IndicatorCase{3, "ui", "bossGrafik", true},  // level 4 is a boss level
+                      IndicatorCase{3, "text", "sagYazi", ""}, IndicatorCase{4, "ui", "pembeSlider", true},
+                      IndicatorCase{14, "ui", "bonusGrafik", true}, IndicatorCase{15, "ui", "yesilSlider", true},
+                      IndicatorCase{16, "text", "sagYazi", "17"}, IndicatorCase{5, "text", "solYazi", "5"}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level) + "_" + std::to_string(info.index); });
 
 struct SpacingCase {
   int level;
@@ -110,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, SpacingCheck,
                                            SpacingCase{125, 18, 5}, SpacingCase{150, 24, 4}, SpacingCase{150, 25, 5},
                                            SpacingCase{275, 24, 4}, SpacingCase{26, 0, 5}),
                          [](const auto& info) {
-                           return "Level" + std::to_string(info.param.level) + "Watched" + std::to_string(info.param.watched);
+                           return "Level" + std::to_string(info.param.level) + "Watched" +
+                                  std::to_string(info.param.watched);
                          });
 
 TEST_F(LevelStart, AttributionSendsTheEntryOfTheLevelOnly) {
@@ -265,7 +264,7 @@ class BrokenLevel : public LevelStart, public ::testing::WithParamInterface<BadL
 
 TEST_P(BrokenLevel, StopsTheStartWithAClearMessageAndTouchesNothing) {
   const auto& c = GetParam();
-  if (c.text) writeText(game.content() / "Resources/BolumlerXML/Bolum25.xml", c.text);
+  if (c.text) writeFile(game.content() / "Resources/BolumlerXML/Bolum25.xml", c.text);
   game.store->setInt("IzlenenReklam", 3);
   game.store->setInt("ReklamSıklık", 5);
   startLevel(25);
@@ -280,7 +279,8 @@ TEST_P(BrokenLevel, StopsTheStartWithAClearMessageAndTouchesNothing) {
 }
 
 std::string levelText(const char* isim, const char* ebeveyn) {
-  return levelXmlText(std::vector<NesneVerileri>{{.isim = isim, .ebeveyn = ebeveyn, .SkalaX = 1, .SkalaY = 1, .SkalaZ = 1}});
+  return levelXmlText(
+      std::vector<NesneVerileri>{{.isim = isim, .ebeveyn = ebeveyn, .SkalaX = 1, .SkalaY = 1, .SkalaZ = 1}});
 }
 const std::string kUnknownParent = levelText("Parca2", "Yok");
 const std::string kUnknownTemplate = levelText("Hayalet", "Platformlar");

@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "game/common/singleton.h"
+#include "tests/support/types.h"
 
 namespace game {
 namespace {
@@ -10,12 +11,7 @@ namespace {
 class Baslatici : public Singleton<Baslatici> {};
 
 const engine::TypeRegistry& types() {
-  static const engine::TypeRegistry t = [] {
-    engine::TypeRegistry r;
-    r.add<Baslatici>("Baslatici");
-    return r;
-  }();
-  return t;
+  return korvalen::test::typesOnce([](engine::TypeRegistry& r) { r.add<Baslatici>("Baslatici"); });
 }
 
 TEST(SingletonBase, TheFirstInstanceStaysAndLaterOnesRemoveThemselves) {

@@ -11,12 +11,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/game/levels/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace game {
 namespace {
 
-using test::fileText;
+using korvalen::test::readFile;
+using korvalen::test::TempFolder;
 using ::testing::HasSubstr;
 
 constexpr const char* kHeader =
@@ -301,14 +302,14 @@ TEST(LevelFile, BadNumberIsAnErrorNamingTheElement) {
 
 class LevelFileOnDisk : public ::testing::Test {
  protected:
-  test::TempFolder folder;
+  TempFolder folder;
 };
 
 TEST_F(LevelFileOnDisk, WrittenFileHoldsTheTextAndReadsBack) {
   const std::vector<NesneVerileri> records{kKutu, {.isim = "Bitis"}};
   const auto path = folder / "Bolum7.xml";
   writeLevelFile(path, records);
-  EXPECT_EQ(fileText(path), levelXmlText(records));
+  EXPECT_EQ(readFile(path), levelXmlText(records));
   expectSameRecords(records, readLevelFile(path).bolumNesneleriListesi);
 }
 
@@ -317,7 +318,7 @@ TEST_F(LevelFileOnDisk, WritingReplacesTheOldFileWholly) {
   const std::vector<NesneVerileri> many(50, kKutu);
   writeLevelFile(path, many);
   writeLevelFile(path, std::span<const NesneVerileri>{});
-  EXPECT_EQ(fileText(path), levelXmlText(std::span<const NesneVerileri>{}));
+  EXPECT_EQ(readFile(path), levelXmlText(std::span<const NesneVerileri>{}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no leftovers
 }
 
@@ -328,9 +329,9 @@ TEST_F(LevelFileOnDisk, WritingGoesThroughNoPlantedLink) {
   std::ofstream(victim) << "keep";
   std::filesystem::create_symlink(victim, folder / "Bolum7.xml.tmp");
   writeLevelFile(path, std::vector<NesneVerileri>{kKutu});
-  EXPECT_EQ(fileText(victim), "keep");
+  EXPECT_EQ(readFile(victim), "keep");
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "Bolum7.xml.tmp"));
-  EXPECT_EQ(fileText(path), levelXmlText(std::vector<NesneVerileri>{kKutu}));
+  EXPECT_EQ(readFile(path), levelXmlText(std::vector<NesneVerileri>{kKutu}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3) << "no temporary file left";
 }
 

@@ -9,6 +9,7 @@
 #include "engine/harness/trace.h"
 #include "game/services/video_alici.h"
 #include "platform/advertising.h"
+#include "tests/support/types.h"
 
 namespace game {
 namespace {
@@ -43,10 +44,9 @@ class RewardedVideo : public ::testing::Test {
     ads.rewardedFinished(sonunaKadar);
   }
 
-  engine::TypeRegistry types;
   engine::harness::Trace trace;
   platform::Advertising ads{trace};
-  engine::World world{types};
+  engine::World world{korvalen::test::noTypes()};
   ReklamYonetimi* kopru = nullptr;
 };
 

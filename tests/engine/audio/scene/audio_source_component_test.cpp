@@ -7,18 +7,18 @@
 #include "engine/audio/clip_library.h"
 #include "engine/audio/scene/audio_source_component.h"
 #include "engine/core/world.h"
+#include "tests/support/types.h"
 
 namespace engine {
 namespace {
 
 TEST(AudioSourceComponent, PlaysItsNamedClipOnTheSilentDeviceUntilItEnds) {
-  TypeRegistry types;
-  registerAudioTypes(types);
   AudioSettings settings;
   settings.headless = true;
   AudioDevice device(settings);
   ClipLibrary clips = ClipLibrary::load(std::string(KORVALEN_SOURCE_DIR) + "/content/sounds");
-  World world(types);  // made after the device it plays on, so that it goes first
+  World world(korvalen::test::typesOnce(
+      [](TypeRegistry& t) { registerAudioTypes(t); }));  // made after the device it plays on, so that it goes first
   world.provide<AudioDevice>(&device);
   world.provide<ClipLibrary>(&clips);
   std::vector<std::string> started;

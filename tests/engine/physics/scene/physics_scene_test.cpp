@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_system.h"
+#include "tests/support/types.h"
 
 namespace engine::physics {
 namespace {
@@ -27,14 +28,11 @@ class CollisionsOnly : public Component {
 };
 
 const TypeRegistry& types() {
-  static TypeRegistry r = [] {
-    TypeRegistry t;
+  return korvalen::test::typesOnce([](TypeRegistry& t) {
     registerPhysicsTypes(t);
     t.add<ContactLog>("ContactLog");
     t.add<CollisionsOnly>("CollisionsOnly");
-    return t;
-  }();
-  return r;
+  });
 }
 
 class PhysicsScene : public ::testing::Test {

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
@@ -12,6 +8,8 @@
 #include "engine/render/pictures/picture_library.h"
 #include "engine/render/pictures/world_pictures.h"
 #include "engine/ui/image.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/types.h"
 
 namespace engine::render::pictures {
 namespace {
@@ -19,26 +17,11 @@ namespace {
 const char* kDot = R"({"size": [16, 8], "palette": {"ink": "#ff0000"},
   "layers": [{"shape": "circle", "center": [50, 50], "radius": 30, "fill": "$ink"}]})";
 
-class Folder {
- public:
-  Folder() : path_(std::filesystem::temp_directory_path() / ("korvalen-pictures-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  void write(const std::string& name, const std::string& text) { std::ofstream(path_ / name) << text; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using korvalen::test::TempFolder;
 
 TEST(PictureLibrary, BrokenFileIsAnErrorNamingIt) {
   for (const char* text : {"{not json", R"({"layers": [{"shape": "blob", "fill": "#ffffff"}]})"}) {
-    Folder folder;
+    TempFolder folder;
     folder.write("dot.json", kDot);
     folder.write("zz_broken.json", text);
     PictureLibrary library;
@@ -54,7 +37,7 @@ TEST(PictureLibrary, BrokenFileIsAnErrorNamingIt) {
 }
 
 TEST(PictureLibrary, BasePictureLendsItsLayersAndThePaletteChanges) {
-  Folder folder;
+  TempFolder folder;
   folder.write("dot.json", kDot);
   folder.write("blue_dot.json", R"({"base": "dot", "palette": {"ink": "#0000ff"}})");
   folder.write("notes.txt", "not a picture");
@@ -84,9 +67,7 @@ TEST(PictureLibrary, ResolverGivesSizesAndNoTextureHeadless) {
 }
 
 TEST(WorldPictures, EnabledPicturesReachEveryCamera) {
-  TypeRegistry types;
-  registerPictureTypes(types);
-  World world(types);
+  World world(korvalen::test::typesOnce([](TypeRegistry& t) { registerPictureTypes(t); }));
   PictureLibrary library;
   library.add("dot", kDot);
   WorldPictures pictures(world, library);

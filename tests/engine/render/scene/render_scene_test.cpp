@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/scene/render_scene.h"
+#include "tests/support/types.h"
 
 namespace engine::render {
 namespace {
@@ -17,13 +18,10 @@ class ViewLog : public Component {
 };
 
 const TypeRegistry& types() {
-  static TypeRegistry r = [] {
-    TypeRegistry t;
+  return korvalen::test::typesOnce([](TypeRegistry& t) {
     registerRenderTypes(t);
     t.add<ViewLog>("ViewLog");
-    return t;
-  }();
-  return r;
+  });
 }
 
 class RenderSceneTest : public ::testing::Test {
