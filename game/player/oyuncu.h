@@ -133,6 +133,7 @@ class Oyuncu : public engine::Component {
   void ZeminKontrol();
   void BuzaDus(engine::GameObject& kup);  // toppled onto an ice cube
   void TaklaKontrol();
+  void KirilmaKontrol();  // a knife held past its deadline breaks
   void AtlamaKontrol();
   void zeminTemasi(engine::GameObject& nesne);
   void kesmeTemasi(engine::GameObject& nesne);
@@ -151,6 +152,9 @@ class Oyuncu : public engine::Component {
   engine::physics::HingeId mentese_;
   bool kurulu_ = false;
 };
+
+// Euler angles read back in [0, 360); the flip and tilt tests want (-180, 180].
+inline float isaretliAci(float derece) { return derece > 180 ? derece - 360 : derece; }
 
 // The top of an object's collision boxes, or its Y when it has none.
 float carpismaUstu(const engine::GameObject& nesne);
