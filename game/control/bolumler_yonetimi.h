@@ -192,6 +192,10 @@ class BolumlerYonetimi : public engine::Component {
   engine::GameObject* ZeminTransform(int id) const;
   void ZombiEkle(Zombi& zombi);
   void ZombiCikar(Zombi& zombi);
+  // The walking zombies stop where they are (capture, finish) or, after a continue, step back 20
+  // and chase again; those still in their ice are left alone.
+  void ZombilerDonsun();
+  void ZombileriGeriCek();
 
   void NormalBolumKameraVeIsikOdaklansin();
   void KameraVeIsikCanavaraOdaklansin();
@@ -221,7 +225,8 @@ class BolumlerYonetimi : public engine::Component {
   void parcalariSac(engine::GameObject& efekt, int enBuyukGuc);
 
   std::optional<HazirBolum> hazirBolum;
-  std::optional<engine::VoiceId> ciglikSesi;  // one scream at a time  // read and checked before the start-up changed anything
+  std::optional<engine::VoiceId>
+      ciglikSesi;  // one scream at a time  // read and checked before the start-up changed anything
 };
 
 void readField(const nlohmann::json& v, BolumlerYonetimi::Renkler& out, engine::FieldContext& ctx);

@@ -1,7 +1,9 @@
-// The level controller during play: progress, camera pull-backs and the floor and camera relays.
+// The level controller during play: progress, camera pull-backs, the floor and camera relays and
+// the sweeps over the walking zombies.
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/physics/scene/physics_components.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
 #include "game/control/zemin_yonetimi.h"
@@ -20,7 +22,8 @@ void BolumlerYonetimi::fixedUpdate() {
     if (kamera) kamera->KamerayiGeriAl(bitisKameraGeri);
   }
   // More of the course shows while a zombie chases.
-  const bool kovalayanVar = std::any_of(zombiler.begin(), zombiler.end(), [](const Zombi* z) { return z->zombiYurusun && z->zombiCanli; });
+  const bool kovalayanVar =
+      std::any_of(zombiler.begin(), zombiler.end(), [](const Zombi* z) { return z->zombiYurusun && z->zombiCanli; });
   if (kovalayanVar && !zombikameragerialindi) {
     zombikameragerialindi = true;
     if (kamera) kamera->KamerayiGeriAl(zombiKameraGeri);
@@ -36,6 +39,21 @@ void BolumlerYonetimi::ZombiEkle(Zombi& zombi) {
 
 void BolumlerYonetimi::ZombiCikar(Zombi& zombi) { std::erase(zombiler, &zombi); }
 
+void BolumlerYonetimi::ZombilerDonsun() {
+  for (Zombi* z : zombiler) {
+    if (z->zombiYurusun) z->ZombiDonsun(true);
+  }
+}
+
+void BolumlerYonetimi::ZombileriGeriCek() {
+  for (Zombi* z : zombiler) {
+    if (!z->zombiYurusun) continue;
+    z->gameObject().translate({-20, 0, 0});
+    if (z->rb) z->rb->teleport();
+    z->ZombiDonsun(false);
+  }
+}
+
 void BolumlerYonetimi::KameraSallan() {
   if (kamera) kamera->Sallan();
 }
@@ -49,9 +67,13 @@ void BolumlerYonetimi::BlokYik(int id) {
   }
 }
 
-glm::vec3 BolumlerYonetimi::DogulacakPoz(int id) { return zeminYonetimi ? zeminYonetimi->DogulacakPoz(id) : glm::vec3(0); }
+glm::vec3 BolumlerYonetimi::DogulacakPoz(int id) {
+  return zeminYonetimi ? zeminYonetimi->DogulacakPoz(id) : glm::vec3(0);
+}
 
-float BolumlerYonetimi::DogulacakZeminKalinligi() const { return zeminYonetimi ? zeminYonetimi->dogulacakZeminKalinligi : 0.0f; }
+float BolumlerYonetimi::DogulacakZeminKalinligi() const {
+  return zeminYonetimi ? zeminYonetimi->dogulacakZeminKalinligi : 0.0f;
+}
 
 engine::GameObject* BolumlerYonetimi::ZeminTransform(int id) const {
   if (!zeminYonetimi || id < 0) return nullptr;

@@ -8,7 +8,6 @@
 #include "game/control/zemin_blok.h"
 #include "game/player/oyuncu.h"
 #include "game/world/boss_canavar.h"
-#include "game/world/zombi.h"
 
 namespace game {
 
@@ -79,20 +78,11 @@ float Oyuncu::ayakUstu(glm::vec3 blok, float kalinlik) const {
 }
 
 void Oyuncu::ZombilerDonsun() {
-  if (!bolumlerYonetimi) return;
-  for (Zombi* z : bolumlerYonetimi->zombiler) {
-    if (z->zombiYurusun) z->ZombiDonsun(true);
-  }
+  if (bolumlerYonetimi) bolumlerYonetimi->ZombilerDonsun();
 }
 
 void Oyuncu::ZombileriGeriCek() {
-  if (!bolumlerYonetimi) return;
-  for (Zombi* z : bolumlerYonetimi->zombiler) {
-    if (!z->zombiYurusun) continue;
-    z->gameObject().translate({-20, 0, 0});
-    if (z->rb) z->rb->teleport();
-    z->ZombiDonsun(false);
-  }
+  if (bolumlerYonetimi) bolumlerYonetimi->ZombileriGeriCek();
 }
 
 }  // namespace game
