@@ -31,6 +31,10 @@ struct ReadBack {
   glm::vec3 read;
 };
 
+void PrintTo(const ReadBack& c, std::ostream* os) {
+  *os << "(" << c.written.x << ", " << c.written.y << ", " << c.written.z << ")";
+}
+
 class EulerReadBack : public ::testing::TestWithParam<ReadBack> {};
 
 TEST_P(EulerReadBack, ReadsBackIntoZeroTo360) {

@@ -81,6 +81,8 @@ struct StepCase {
   int expectedSteps;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.frames << " x " << c.frameSeconds << " s"; }
+
 class PhysicsSteps : public WorldTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(PhysicsSteps, AsManyAsAccumulatedTimeAsks) {
@@ -100,6 +102,8 @@ struct ScaleCase {
   float scale;
   int expectedFrame;  // frame at 50 fps in which a call due after 1 game second fires; 0: never
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "scale " << c.scale; }
 
 class TimeScales : public WorldTest, public ::testing::WithParamInterface<ScaleCase> {};
 

@@ -31,6 +31,8 @@ struct PhaseCase {
   const char* script;
 };
 
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
+
 class Phases : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P(Phases, FollowFramesAsMobileEnginesReportThem) {
@@ -66,16 +68,14 @@ TEST_P(Phases, FollowFramesAsMobileEnginesReportThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, Phases,
-    ::testing::Values(
-        PhaseCase{"OneFinger", "d0>B0; >S0; m0>M0; >S0; u0>E0; >-; >-"},
-        PhaseCase{"TapBetweenTwoFrames", "d0 u0>B0; >E0; >-"},
-        PhaseCase{"TwoFingers", "d0>B0; d1>S0 B1; m1>S0 M1; u0>E0 S1; >S1; u1>E1; >-"},
-        PhaseCase{"BothLiftTogether", "d0 d1>B0 B1; u0 u1>E0 E1; >-"},
-        PhaseCase{"Cancel", "d0>B0; c0>C0; >-"},
-        PhaseCase{"CancelAll", "d0 d1>B0 B1; x>C0 C1; >-"},
-        PhaseCase{"DownAgainWhileDownIsAMove", "d0>B0; d0>M0"},
-        PhaseCase{"UnknownFingerIgnored", "u3 m3 c3>-"},
-        PhaseCase{"SameFingerBackWhileEnding", "d0>B0; u0 d0>E0 B0; >S0"}),
+    ::testing::Values(PhaseCase{"OneFinger", "d0>B0; >S0; m0>M0; >S0; u0>E0; >-; >-"},
+                      PhaseCase{"TapBetweenTwoFrames", "d0 u0>B0; >E0; >-"},
+                      PhaseCase{"TwoFingers", "d0>B0; d1>S0 B1; m1>S0 M1; u0>E0 S1; >S1; u1>E1; >-"},
+                      PhaseCase{"BothLiftTogether", "d0 d1>B0 B1; u0 u1>E0 E1; >-"},
+                      PhaseCase{"Cancel", "d0>B0; c0>C0; >-"}, PhaseCase{"CancelAll", "d0 d1>B0 B1; x>C0 C1; >-"},
+                      PhaseCase{"DownAgainWhileDownIsAMove", "d0>B0; d0>M0"},
+                      PhaseCase{"UnknownFingerIgnored", "u3 m3 c3>-"},
+                      PhaseCase{"SameFingerBackWhileEnding", "d0>B0; u0 d0>E0 B0; >S0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Input, PositionsDeltasAndPressPoint) {

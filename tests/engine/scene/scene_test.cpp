@@ -145,6 +145,8 @@ struct BadContent {
   const char* message;
 };
 
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.file; }
+
 class BrokenContent : public SceneTest, public ::testing::WithParamInterface<BadContent> {};
 
 TEST_P(BrokenContent, GivesAClearMessage) {
@@ -175,6 +177,8 @@ struct RunawayContent {
   std::vector<std::pair<std::string, std::string>> files;
   const char* message;
 };
+
+void PrintTo(const RunawayContent& c, std::ostream* os) { *os << c.name; }
 
 std::string nestedChildren(int depth) {
   std::string text;

@@ -30,6 +30,8 @@ struct FillCase {
   bool clockwise;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class Fills : public DrawTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(Fills, ReachTheDrawList) {
@@ -50,18 +52,47 @@ INSTANTIATE_TEST_SUITE_P(
     Ui, Fills,
     ::testing::Values(
         FillCase{"NoFill", json::object(), true, FillMethod::None, 1, 0, true},
-        FillCase{"RadialFromTop", {{"fillMethod", "Radial360"}, {"fillOrigin", 2}, {"fillAmount", 0.25}}, true,
-                 FillMethod::Radial360, 0.25f, 0.0f, true},
+        FillCase{"RadialFromTop",
+                 {{"fillMethod", "Radial360"}, {"fillOrigin", 2}, {"fillAmount", 0.25}},
+                 true,
+                 FillMethod::Radial360,
+                 0.25f,
+                 0.0f,
+                 true},
         FillCase{"RadialFromBottomAnticlockwise",
-                 {{"fillMethod", "Radial360"}, {"fillOrigin", 0}, {"fillAmount", 0.6}, {"fillClockwise", false}}, true,
-                 FillMethod::Radial360, 0.6f, 0.5f, false},
-        FillCase{"RadialFromLeft", {{"fillMethod", 3}, {"fillOrigin", 3}, {"fillAmount", 1}}, true, FillMethod::Radial360,
-                 1.0f, 0.75f, true},
-        FillCase{"HorizontalFromRight", {{"fillMethod", "Horizontal"}, {"fillOrigin", 1}, {"fillAmount", 0.4}}, true,
-                 FillMethod::Horizontal, 0.4f, 1.0f, true},
-        FillCase{"VerticalAmountClamped", {{"fillMethod", "Vertical"}, {"fillAmount", 1.5}}, true, FillMethod::Vertical,
-                 1.0f, 0.0f, true},
-        FillCase{"EmptyFillDrawsNothing", {{"fillMethod", "Horizontal"}, {"fillAmount", 0}}, false, FillMethod::None, 0, 0,
+                 {{"fillMethod", "Radial360"}, {"fillOrigin", 0}, {"fillAmount", 0.6}, {"fillClockwise", false}},
+                 true,
+                 FillMethod::Radial360,
+                 0.6f,
+                 0.5f,
+                 false},
+        FillCase{"RadialFromLeft",
+                 {{"fillMethod", 3}, {"fillOrigin", 3}, {"fillAmount", 1}},
+                 true,
+                 FillMethod::Radial360,
+                 1.0f,
+                 0.75f,
+                 true},
+        FillCase{"HorizontalFromRight",
+                 {{"fillMethod", "Horizontal"}, {"fillOrigin", 1}, {"fillAmount", 0.4}},
+                 true,
+                 FillMethod::Horizontal,
+                 0.4f,
+                 1.0f,
+                 true},
+        FillCase{"VerticalAmountClamped",
+                 {{"fillMethod", "Vertical"}, {"fillAmount", 1.5}},
+                 true,
+                 FillMethod::Vertical,
+                 1.0f,
+                 0.0f,
+                 true},
+        FillCase{"EmptyFillDrawsNothing",
+                 {{"fillMethod", "Horizontal"}, {"fillAmount", 0}},
+                 false,
+                 FillMethod::None,
+                 0,
+                 0,
                  true},
         FillCase{"ClearColourDrawsNothing", {{"color", {1, 1, 1, 0}}}, false, FillMethod::None, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -83,8 +114,10 @@ TEST_F(DrawTest, UnknownFillMethodIsRefusedByName) {
 TEST_F(DrawTest, ParentsDrawBeforeChildrenInPixelsOfTheScreen) {
   ui.setScreenSize({1080, 1920});
   const json icon = box("Icon", {-50, 0}, {50, 50}, {{"Image", {{"picture", "coin"}}}});
-  const json label = box("Label", {50, 0}, {100, 50}, {{"Text", {{"text", "Altın 10"}, {"fontSize", 20}, {"bold", true}}}});
-  build(canvasWith({box("Back", {0, 0}, {300, 100}, {{"Panel", {{"color", {1, 0, 0}}, {"cornerRadius", 12}}}}, {icon, label})}));
+  const json label =
+      box("Label", {50, 0}, {100, 50}, {{"Text", {{"text", "Altın 10"}, {"fontSize", 20}, {"bold", true}}}});
+  build(canvasWith(
+      {box("Back", {0, 0}, {300, 100}, {{"Panel", {{"color", {1, 0, 0}}, {"cornerRadius", 12}}}}, {icon, label})}));
   draw();
   ASSERT_EQ(list.commands().size(), 3u);
   const auto& back = std::get<DrawImage>(list.commands()[0]);
@@ -120,11 +153,14 @@ struct PlaceCase {
   HorizontalAlign align;
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.alignment; }
+
 class TextPlacement : public DrawTest, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(TextPlacement, FollowsAlignmentWithMeasuredSize) {
   // The rect is (170, 430) 200x100; "abcd" at 20 measures 40x20.
-  build(canvasWith({box("T", {0, 0}, {200, 100}, {{"Text", {{"text", "abcd"}, {"fontSize", 20}, {"alignment", GetParam().alignment}}}})}));
+  build(canvasWith({box("T", {0, 0}, {200, 100},
+                        {{"Text", {{"text", "abcd"}, {"fontSize", 20}, {"alignment", GetParam().alignment}}}})}));
   draw();
   const auto texts = all<DrawText>();
   ASSERT_EQ(texts.size(), 1u);
@@ -151,6 +187,8 @@ struct FitCase {
   float x;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
 class TextFit : public DrawTest, public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(TextFit, ShrinksOrWrapsIntoItsRoom) {
@@ -170,33 +208,88 @@ const std::string kHint = "tap and flip to kill zombies";    // 280 wide at 20
 INSTANTIATE_TEST_SUITE_P(
     Ui, TextFit,
     ::testing::Values(
-        FitCase{"BestFitTakesTheLargestWholeSizeThatFits", {{"text", kAlphabet}, {"fontSize", 20}, {"bestFit", true}},
-                {0, 0}, {200, 100}, 15, kAlphabet.c_str(), 270},
-        FitCase{"BestFitStopsAtItsMinimum", {{"text", kAlphabet}, {"fontSize", 20}, {"bestFit", true}, {"minFontSize", 18}},
-                {0, 0}, {200, 100}, 18, kAlphabet.c_str(), 270},
-        FitCase{"PlainTextMayLeaveItsRect", {{"text", kAlphabet}, {"fontSize", 20}}, {0, 0}, {200, 100}, 20, kAlphabet.c_str(), 270},
-        FitCase{"BoldIsMeasuredInBold", {{"text", kAlphabet}, {"fontSize", 20}, {"bestFit", true}, {"bold", true}},
-                {0, 0}, {200, 100}, 12, kAlphabet.c_str(), 270},
+        FitCase{"BestFitTakesTheLargestWholeSizeThatFits",
+                {{"text", kAlphabet}, {"fontSize", 20}, {"bestFit", true}},
+                {0, 0},
+                {200, 100},
+                15,
+                kAlphabet.c_str(),
+                270},
+        FitCase{"BestFitStopsAtItsMinimum",
+                {{"text", kAlphabet}, {"fontSize", 20}, {"bestFit", true}, {"minFontSize", 18}},
+                {0, 0},
+                {200, 100},
+                18,
+                kAlphabet.c_str(),
+                270},
+        FitCase{"PlainTextMayLeaveItsRect",
+                {{"text", kAlphabet}, {"fontSize", 20}},
+                {0, 0},
+                {200, 100},
+                20,
+                kAlphabet.c_str(),
+                270},
+        FitCase{"BoldIsMeasuredInBold",
+                {{"text", kAlphabet}, {"fontSize", 20}, {"bestFit", true}, {"bold", true}},
+                {0, 0},
+                {200, 100},
+                12,
+                kAlphabet.c_str(),
+                270},
         FitCase{"AnOutlineTakesRoom",
                 {{"text", "abcdefghijklmnopqrst"}, {"fontSize", 20}, {"bestFit", true}, {"outlineColor", {0, 0, 0, 1}}},
-                {0, 0}, {200, 100}, 19, "abcdefghijklmnopqrst", 270},
-        FitCase{"WrapBreaksBetweenWords", {{"text", kHint}, {"fontSize", 20}, {"wrap", true}}, {0, 0}, {200, 100}, 20,
-                "tap and flip to kill\nzombies", 270},
-        FitCase{"WrapKeepsBreaksAndSpacesWithinLines", {{"text", "ab  cd\nef"}, {"fontSize", 20}, {"wrap", true}},
-                {0, 0}, {200, 100}, 20, "ab cd\nef", 270},
-        FitCase{"WrappedBestFitFillsTheHeight", {{"text", kHint}, {"fontSize", 20}, {"wrap", true}, {"bestFit", true}, {"minFontSize", 5}},
-                {0, 0}, {200, 30}, 15, "tap and flip to kill\nzombies", 270},
-        FitCase{"NoTextEntersTheSafeMargins", {{"text", "abcdefghijklmnopqrstuvwxyzabcd"}, {"fontSize", 40}}, {0, 0},
-                {700, 100}, 33, "abcdefghijklmnopqrstuvwxyzabcd", 270},
-        FitCase{"ARectPastTheLeftEdgeStartsAtTheMargin", {{"text", "abcd"}, {"fontSize", 20}, {"alignment", "MiddleLeft"}},
-                {-250, 0}, {200, 100}, 20, "abcd", 16},
+                {0, 0},
+                {200, 100},
+                19,
+                "abcdefghijklmnopqrst",
+                270},
+        FitCase{"WrapBreaksBetweenWords",
+                {{"text", kHint}, {"fontSize", 20}, {"wrap", true}},
+                {0, 0},
+                {200, 100},
+                20,
+                "tap and flip to kill\nzombies",
+                270},
+        FitCase{"WrapKeepsBreaksAndSpacesWithinLines",
+                {{"text", "ab  cd\nef"}, {"fontSize", 20}, {"wrap", true}},
+                {0, 0},
+                {200, 100},
+                20,
+                "ab cd\nef",
+                270},
+        FitCase{"WrappedBestFitFillsTheHeight",
+                {{"text", kHint}, {"fontSize", 20}, {"wrap", true}, {"bestFit", true}, {"minFontSize", 5}},
+                {0, 0},
+                {200, 30},
+                15,
+                "tap and flip to kill\nzombies",
+                270},
+        FitCase{"NoTextEntersTheSafeMargins",
+                {{"text", "abcdefghijklmnopqrstuvwxyzabcd"}, {"fontSize", 40}},
+                {0, 0},
+                {700, 100},
+                33,
+                "abcdefghijklmnopqrstuvwxyzabcd",
+                270},
+        FitCase{"ARectPastTheLeftEdgeStartsAtTheMargin",
+                {{"text", "abcd"}, {"fontSize", 20}, {"alignment", "MiddleLeft"}},
+                {-250, 0},
+                {200, 100},
+                20,
+                "abcd",
+                16},
         FitCase{"ACounterNearTheRightEdgeShrinksBeforeIt",
-                {{"text", "123456789012"}, {"fontSize", 20}, {"alignment", "MiddleLeft"}}, {250, 0}, {200, 100}, 17,
-                "123456789012", 420}),
+                {{"text", "123456789012"}, {"fontSize", 20}, {"alignment", "MiddleLeft"}},
+                {250, 0},
+                {200, 100},
+                17,
+                "123456789012",
+                420}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrawTest, ATextIsFittedAgainWhenItChanges) {
-  build(canvasWith({box("T", {0, 0}, {200, 100}, {{"Text", {{"text", "short"}, {"fontSize", 20}, {"bestFit", true}}}})}));
+  build(
+      canvasWith({box("T", {0, 0}, {200, 100}, {{"Text", {{"text", "short"}, {"fontSize", 20}, {"bestFit", true}}}})}));
   const auto drawnSize = [&] {
     draw();
     return all<DrawText>().at(0).size;
@@ -209,9 +302,10 @@ TEST_F(DrawTest, ATextIsFittedAgainWhenItChanges) {
 }
 
 TEST_F(DrawTest, PressedButtonsTintOrShrink) {
-  build(canvasWith({box("Tinted", {-150, 0}, {200, 100}, {{"Image", json::object()}, {"Button", json::object()}}),
-                    box("Punched", {150, 0}, {200, 100}, {{"Image", json::object()}, {"Button", {{"transition", "Scale"}}}},
-                        {box("Inside", {0, 0}, {100, 50}, {{"Image", json::object()}})})}));
+  build(canvasWith(
+      {box("Tinted", {-150, 0}, {200, 100}, {{"Image", json::object()}, {"Button", json::object()}}),
+       box("Punched", {150, 0}, {200, 100}, {{"Image", json::object()}, {"Button", {{"transition", "Scale"}}}},
+           {box("Inside", {0, 0}, {100, 50}, {{"Image", json::object()}})})}));
   draw();
   const auto before = all<DrawImage>();
   input.fingerDown(0, {120, 480});
@@ -256,11 +350,13 @@ TEST_F(DrawTest, PicturesResolveOnceAndKeepTheirAspect) {
 TEST_F(DrawTest, SteadyFramesAllocateNothing) {
   const json pages = {box("P0", {-150, 0}, {300, 200}, {{"Image", json::object()}}),
                       box("P1", {150, 0}, {300, 200}, {{"Image", json::object()}})};
-  build(canvasWith({box("Ring", {0, 300}, {100, 100}, {{"Image", {{"fillMethod", "Radial360"}, {"fillAmount", 0.5}}}}),
-                    box("Gold", {0, 400}, {200, 50}, {{"Text", {{"text", "1250"}, {"bestFit", true}}}}),
-                    box("Ok", {0, -300}, {200, 100}, {{"Image", json::object()}, {"Button", json::object()}}),
-                    box("Scroll", {0, 0}, {300, 200}, {{"Image", json::object()}, {"RectMask", json::object()}, {"ScrollView", {{"content", "Content"}}}},
-                        {box("Content", {150, 0}, {600, 200}, json::object(), pages)})}));
+  build(canvasWith(
+      {box("Ring", {0, 300}, {100, 100}, {{"Image", {{"fillMethod", "Radial360"}, {"fillAmount", 0.5}}}}),
+       box("Gold", {0, 400}, {200, 50}, {{"Text", {{"text", "1250"}, {"bestFit", true}}}}),
+       box("Ok", {0, -300}, {200, 100}, {{"Image", json::object()}, {"Button", json::object()}}),
+       box("Scroll", {0, 0}, {300, 200},
+           {{"Image", json::object()}, {"RectMask", json::object()}, {"ScrollView", {{"content", "Content"}}}},
+           {box("Content", {150, 0}, {600, 200}, json::object(), pages)})}));
   int heard = 0;
   ui.observer.visibility = [&](const GameObject&, bool) { ++heard; };
   ui.observer.text = [&](const GameObject&, std::string_view) { ++heard; };

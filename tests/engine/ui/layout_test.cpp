@@ -9,6 +9,10 @@ struct ScaleCase {
   float scale;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.screen.x << "x" << c.screen.y << " matching " << c.match;
+}
+
 class CanvasScale : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(CanvasScale, MatchesWidthHeightOrABlend) {
@@ -40,7 +44,8 @@ class Anchors : public UiTest, public ::testing::WithParamInterface<AnchorCase> 
 TEST_P(Anchors, PlaceRectsOnEveryScreen) {
   const AnchorCase& c = GetParam();
   build(canvasWith({{{"name", "R"}, {"components", {{"UiRect", c.rect}}}}}));
-  const std::pair<glm::vec2, Rect> screens[] = {{{540, 960}, c.onReference}, {{1080, 1920}, c.onDouble}, {{1080, 2400}, c.onTall}};
+  const std::pair<glm::vec2, Rect> screens[] = {
+      {{540, 960}, c.onReference}, {{1080, 1920}, c.onDouble}, {{1080, 2400}, c.onTall}};
   for (const auto& [screen, expected] : screens) {
     ui.setScreenSize(screen);
     ui.layout();
@@ -59,19 +64,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnchorCase{"Centred", {{"size", {100, 50}}}, {220, 455, 100, 50}, {440, 910, 200, 100}, {440, 1150, 200, 100}},
         AnchorCase{"TopRightCorner",
-                   {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}}, {"anchoredPosition", {-10, -10}},
+                   {{"anchorMin", {1, 1}},
+                    {"anchorMax", {1, 1}},
+                    {"pivot", {1, 1}},
+                    {"anchoredPosition", {-10, -10}},
                     {"size", {100, 50}}},
-                   {430, 10, 100, 50}, {860, 20, 200, 100}, {860, 20, 200, 100}},
+                   {430, 10, 100, 50},
+                   {860, 20, 200, 100},
+                   {860, 20, 200, 100}},
         AnchorCase{"BottomBar",
                    {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"pivot", {0.5, 0}}, {"size", {0, 80}}},
-                   {0, 880, 540, 80}, {0, 1760, 1080, 160}, {0, 2240, 1080, 160}},
+                   {0, 880, 540, 80},
+                   {0, 1760, 1080, 160},
+                   {0, 2240, 1080, 160}},
         AnchorCase{"StretchedWithInset",
                    {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {-40, -40}}},
-                   {20, 20, 500, 920}, {40, 40, 1000, 1840}, {40, 40, 1000, 2320}},
+                   {20, 20, 500, 920},
+                   {40, 40, 1000, 1840},
+                   {40, 40, 1000, 2320}},
         AnchorCase{"LeftEdgeAboveCentre",
-                   {{"anchorMin", {0, 0.5}}, {"anchorMax", {0, 0.5}}, {"pivot", {0, 0.5}}, {"anchoredPosition", {20, 100}},
+                   {{"anchorMin", {0, 0.5}},
+                    {"anchorMax", {0, 0.5}},
+                    {"pivot", {0, 0.5}},
+                    {"anchoredPosition", {20, 100}},
                     {"size", {60, 60}}},
-                   {20, 350, 60, 60}, {40, 700, 120, 120}, {40, 940, 120, 120}}),
+                   {20, 350, 60, 60},
+                   {40, 700, 120, 120},
+                   {40, 940, 120, 120}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, MovingTheTransformMovesTheRectAndScreensKeepTheMove) {
@@ -94,10 +113,12 @@ TEST_F(UiTest, MovingTheTransformMovesTheRectAndScreensKeepTheMove) {
 }
 
 TEST_F(UiTest, ChildrenSitInTheirParentsRectAndScale) {
-  const nlohmann::json corner = {{"name", "Corner"},
-                                 {"components",
-                                  {{"UiRect", {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}}, {"size", {50, 50}}}}}}};
-  const nlohmann::json fill = {{"name", "Fill"}, {"components", {{"UiRect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}}}}};
+  const nlohmann::json corner = {
+      {"name", "Corner"},
+      {"components",
+       {{"UiRect", {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}}, {"size", {50, 50}}}}}}};
+  const nlohmann::json fill = {
+      {"name", "Fill"}, {"components", {{"UiRect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}}}}};
   // "Group" has no rect of its own: it passes its parent's on.
   build(canvasWith({box("Parent", {100, 0}, {200, 200}, nlohmann::json::object(),
                         {corner, {{"name", "Group"}, {"children", {fill}}}})}));
@@ -111,8 +132,9 @@ TEST_F(UiTest, ChildrenSitInTheirParentsRectAndScale) {
 
 TEST_F(UiTest, SizesAreKnownBeforeAnyLayout) {
   ui.setScreenSize({1080, 2400});
-  build(canvasWith({{{"name", "Bar"},
-                     {"components", {{"UiRect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"size", {-40, 80}}}}}}}}));
+  build(canvasWith(
+      {{{"name", "Bar"},
+        {"components", {{"UiRect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"size", {-40, 80}}}}}}}}));
   EXPECT_EQ(get<UiRect>("Bar").rectSize(), glm::vec2(500, 80));
   EXPECT_EQ(get<UiRect>("Canvas").rectSize(), glm::vec2(540, 1200));
 }

@@ -37,6 +37,8 @@ struct Overlap {
   const char* expected;
 };
 
+void PrintTo(const Overlap& c, std::ostream* os) { *os << c.name; }
+
 class HitOrder : public PointerTest, public ::testing::WithParamInterface<Overlap> {};
 
 TEST_P(HitOrder, TopmostRaycastTargetTakesTheTap) {
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PointerTest, ChildOverParentAndLabelsLetTouchesThrough) {
   const json label = box("Label", {0, 0}, {200, 100}, {{"Text", {{"text", "OK"}}}});
-  make(canvasWith({box("Back", {0, 0}, {540, 960}, {{"Panel", json::object()}}, {button("Ok", {0, 0}, json::object(), {label})})}));
+  make(canvasWith(
+      {box("Back", {0, 0}, {540, 960}, {{"Panel", json::object()}}, {button("Ok", {0, 0}, json::object(), {label})})}));
   EXPECT_EQ(ui.hitTest({270, 480}), &object("Ok"));
   EXPECT_EQ(ui.hitTest({20, 20}), &object("Back"));
   EXPECT_EQ(ui.hitTest({-5, 20}), nullptr);
@@ -101,6 +104,8 @@ struct BadBinding {
   const char* message;
 };
 
+void PrintTo(const BadBinding& c, std::ostream* os) { *os << c.name; }
+
 class BindingErrors : public PointerTest, public ::testing::WithParamInterface<BadBinding> {};
 
 TEST_P(BindingErrors, NameTheFault) {
@@ -119,11 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
     Ui, BindingErrors,
     ::testing::Values(
         BadBinding{"NoObject", {{"target", "Nobody"}, {"method", "SonrakiBolum"}}, "no object named 'Nobody'"},
-        BadBinding{"NoType", {{"target", "Manager"}, {"component", "Nothing"}, {"method", "SonrakiBolum"}},
+        BadBinding{"NoType",
+                   {{"target", "Manager"}, {"component", "Nothing"}, {"method", "SonrakiBolum"}},
                    "no component type 'Nothing'"},
-        BadBinding{"TypeNotOnObject", {{"target", "Manager"}, {"component", "Button"}, {"method", "Click"}},
+        BadBinding{"TypeNotOnObject",
+                   {{"target", "Manager"}, {"component", "Button"}, {"method", "Click"}},
                    "'Manager' has no Button"},
-        BadBinding{"NoMethod", {{"target", "Manager"}, {"component", "Target"}, {"method", "Missing"}},
+        BadBinding{"NoMethod",
+                   {{"target", "Manager"}, {"component", "Target"}, {"method", "Missing"}},
                    "Target has no method 'Missing'"},
         BadBinding{"NoMethodAnywhere", {{"target", "Manager"}, {"method", "Missing"}}, "has no method 'Missing'"},
         BadBinding{"NoMethodName", {{"target", "Manager"}}, "needs a text 'method'"},
@@ -132,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PointerTest, PressFindsTheTopmostLiveButtonOfAnOperation) {
-  make(canvasWith({button("A", {0, 0}), button("B", {0, 0}), button("Hidden", {0, 0}, {{"Button", clickTo("Shared", "Manager")}})}));
+  make(canvasWith({button("A", {0, 0}), button("B", {0, 0}),
+                   button("Hidden", {0, 0}, {{"Button", clickTo("Shared", "Manager")}})}));
   object("Hidden").setActive(false);
 
   EXPECT_TRUE(ui.press("SonrakiBolum"));
@@ -160,7 +169,8 @@ TEST_F(PointerTest, CodeBindsByNameAndListens) {
 }
 
 TEST_F(PointerTest, HandlerMayRemoveItsOwnButtonAtOnce) {
-  make(canvasWith({box("Doomed", {0, 0}, {200, 100}, {{"Image", json::object()}, {"Button", clickTo("RemoveDoomed", "Manager")}})}));
+  make(canvasWith({box("Doomed", {0, 0}, {200, 100},
+                       {{"Image", json::object()}, {"Button", clickTo("RemoveDoomed", "Manager")}})}));
   int heard = 0;
   get<Button>("Doomed").addListener([&] { ++heard; });
   tap({270, 480});
@@ -175,7 +185,7 @@ class DragTest : public PointerTest {
  protected:
   DragTest() {
     make(canvasWith({box("Pager", {0, 0}, {540, 400}, {{"Panel", json::object()}, {"Recorder", json::object()}},
-                          {button("Item", {0, 0})})}));
+                         {button("Item", {0, 0})})}));
   }
   std::vector<std::string>& events() { return get<Recorder>("Pager").events; }
 };
@@ -207,7 +217,8 @@ TEST_F(DragTest, DraggingFromAButtonGoesToTheHandlerAboveAndCancelsTheClick) {
   input.fingerUp(0);
   frame();
   EXPECT_TRUE(clicked.empty());
-  EXPECT_EQ(events(), (std::vector<std::string>{"begin 270,480 200,480", "drag 270,480 200,480", "end 270,480 200,480"}));
+  EXPECT_EQ(events(),
+            (std::vector<std::string>{"begin 270,480 200,480", "drag 270,480 200,480", "end 270,480 200,480"}));
 }
 
 TEST_F(DragTest, AQuickSwipeWithinOneFrameStillDrags) {

@@ -13,15 +13,17 @@ struct SliderCase {
   Rect fill;
 };
 
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.direction; }
+
 class SliderDirections : public UiTest, public ::testing::WithParamInterface<SliderCase> {};
 
 TEST_P(SliderDirections, TapSetsTheValueAndTheFillFollows) {
   const SliderCase& c = GetParam();
   const json fill = {{"name", "Fill"}, {"components", {{"Image", json::object()}, {"UiRect", kStretch}}}};
   const json area = {{"name", "Area"}, {"components", {{"UiRect", kStretch}}}, {"children", {fill}}};
-  build(canvasWith({box("Bar", {0, 0}, {400, 400},
-                        {{"Image", json::object()}, {"Slider", {{"fillRect", "Fill"}, {"direction", c.direction}}}},
-                        {area})}));
+  build(canvasWith(
+      {box("Bar", {0, 0}, {400, 400},
+           {{"Image", json::object()}, {"Slider", {{"fillRect", "Fill"}, {"direction", c.direction}}}}, {area})}));
   std::vector<float> heard;
   get<Slider>("Bar").onValueChanged.push_back([&](float v) { heard.push_back(v); });
   tap({170, 580});
@@ -71,15 +73,20 @@ class ScrollTest : public UiTest {
                        {"components",
                         {{"Image", json::object()},
                          {"UiRect",
-                          {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}},
-                           {"anchoredPosition", {300 * i, 0}}, {"size", {300, 0}}}}}}});
+                          {{"anchorMin", {0, 0}},
+                           {"anchorMax", {0, 1}},
+                           {"pivot", {0, 0.5}},
+                           {"anchoredPosition", {300 * i, 0}},
+                           {"size", {300, 0}}}}}}});
     }
-    const json content = {{"name", "Content"},
-                          {"components",
-                           {{"UiRect", {{"anchorMin", {0, 0.5}}, {"anchorMax", {0, 0.5}}, {"pivot", {0, 0.5}}, {"size", {900, 200}}}}}},
-                          {"children", pages}};
-    build(canvasWith({box("Scroll", {0, 0}, {300, 200},
-                          {{"Image", json::object()}, {"RectMask", json::object()}, {"ScrollView", scroll}}, {content})}));
+    const json content = {
+        {"name", "Content"},
+        {"components",
+         {{"UiRect", {{"anchorMin", {0, 0.5}}, {"anchorMax", {0, 0.5}}, {"pivot", {0, 0.5}}, {"size", {900, 200}}}}}},
+        {"children", pages}};
+    build(canvasWith(
+        {box("Scroll", {0, 0}, {300, 200},
+             {{"Image", json::object()}, {"RectMask", json::object()}, {"ScrollView", scroll}}, {content})}));
     frame();
   }
   ScrollView& view() { return get<ScrollView>("Scroll"); }
@@ -105,6 +112,8 @@ struct SnapCase {
   int page;
 };
 
+void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.name; }
+
 class PageSnap : public ScrollTest, public ::testing::WithParamInterface<SnapCase> {};
 
 TEST_P(PageSnap, SettlesOnTheNextPreviousOrSamePage) {
@@ -121,9 +130,11 @@ TEST_P(PageSnap, SettlesOnTheNextPreviousOrSamePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, PageSnap,
-                         ::testing::Values(SnapCase{"ShortDragSnapsBack", 0, -40, 0}, SnapCase{"PastThresholdTurns", 0, -100, 1},
+                         ::testing::Values(SnapCase{"ShortDragSnapsBack", 0, -40, 0},
+                                           SnapCase{"PastThresholdTurns", 0, -100, 1},
                                            SnapCase{"BackOnePage", 1, 100, 0}, SnapCase{"RightOnFirstStays", 0, 150, 0},
-                                           SnapCase{"LeftOnLastStays", 2, -150, 2}, SnapCase{"LongDragTurnsTwo", 0, -500, 2}),
+                                           SnapCase{"LeftOnLastStays", 2, -150, 2},
+                                           SnapCase{"LongDragTurnsTwo", 0, -500, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollTest, ContentFollowsTheFingerAndDrawsClipped) {
@@ -175,7 +186,8 @@ TEST_F(ScrollTest, PagesTurnByCode) {
 
 TEST_F(UiTest, ToggleFlipsAndShowsItsMark) {
   const json check = box("Check", {0, 0}, {40, 40}, {{"Image", json::object()}});
-  build(canvasWith({box("Sound", {0, 0}, {100, 100}, {{"Image", json::object()}, {"Toggle", {{"mark", "Check"}}}}, {check})}));
+  build(canvasWith(
+      {box("Sound", {0, 0}, {100, 100}, {{"Image", json::object()}, {"Toggle", {{"mark", "Check"}}}}, {check})}));
   Toggle& sound = get<Toggle>("Sound");
   std::vector<bool> heard;
   sound.onValueChanged.push_back([&](bool on) { heard.push_back(on); });

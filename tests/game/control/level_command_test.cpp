@@ -156,6 +156,8 @@ struct RefusedRecord {
   const char* problem;
 };
 
+void PrintTo(const RefusedRecord& c, std::ostream* os) { *os << c.name; }
+
 class ToolAndGame : public LevelStart, public ::testing::WithParamInterface<RefusedRecord> {
  protected:
   ToolRun check(const fs::path& file) {

@@ -62,6 +62,8 @@ struct IndicatorCase {
   json value;  // visible flag of a `ui` event or the text of a `text` event
 };
 
+void PrintTo(const IndicatorCase& c, std::ostream* os) { *os << "level " << c.level << " " << c.name; }
+
 class Indicator : public LevelStart, public ::testing::WithParamInterface<IndicatorCase> {};
 
 TEST_P(Indicator, ShowsTheLayoutOfThisAndTheNextLevel) {
@@ -89,6 +91,8 @@ struct SpacingCase {
   int watched;
   int spacingAfter;  // from 5
 };
+
+void PrintTo(const SpacingCase& c, std::ostream* os) { *os << "level " << c.level << ", " << c.watched << " videos"; }
 
 class SpacingCheck : public LevelStart, public ::testing::WithParamInterface<SpacingCase> {};
 
@@ -155,6 +159,8 @@ struct LivesCase {
   bool video;
   int lives;
 };
+
+void PrintTo(const LivesCase& c, std::ostream* os) { *os << "level " << c.level << (c.video ? " video" : ""); }
 
 class BossLives : public LevelStart, public ::testing::WithParamInterface<LivesCase> {};
 
@@ -259,6 +265,8 @@ struct BadLevel {
   const char* text;  // nullptr: no file at all
   const char* message;
 };
+
+void PrintTo(const BadLevel& c, std::ostream* os) { *os << c.name; }
 
 class BrokenLevel : public LevelStart, public ::testing::WithParamInterface<BadLevel> {};
 

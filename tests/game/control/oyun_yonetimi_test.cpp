@@ -75,6 +75,8 @@ struct StoredLevel {
   int storedThen;  // "BölümNo" after start-up
 };
 
+void PrintTo(const StoredLevel& c, std::ostream* os) { *os << c.name; }
+
 class StoredLevels : public ProgressStore, public ::testing::WithParamInterface<StoredLevel> {};
 
 TEST_P(StoredLevels, StartAtALevelThatExists) {

@@ -41,6 +41,11 @@ struct LengthCase {
   bool spikedBlock = false;  // one more child that is both a block and spikes
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << c.blocks << " blocks, " << c.decorations << " others" << (c.sideways ? ", sideways" : "")
+      << (c.gaps ? ", gaps" : "") << (c.spikes ? ", spikes" : "") << (c.spikedBlock ? ", a spiked block" : "");
+}
+
 class PlatformLength : public PlatformPiece, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(PlatformLength, CountsItsBlocksWhenCreated) {

@@ -193,6 +193,8 @@ struct ValueMarkup {
   NesneVerileri read;
 };
 
+void PrintTo(const ValueMarkup& c, std::ostream* os) { *os << c.name; }
+
 class RecordValue : public ::testing::TestWithParam<ValueMarkup> {};
 
 TEST_P(RecordValue, ReadsAsTheStandardSerializerDoes) {
