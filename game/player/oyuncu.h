@@ -24,6 +24,7 @@ class Rigidbody;
 
 namespace game {
 
+class Bicak;
 class BolumlerYonetimi;
 
 // The chef's states.
@@ -138,12 +139,15 @@ class Oyuncu : public engine::Component {
   void zeminTemasi(engine::GameObject& nesne);
   void kesmeTemasi(engine::GameObject& nesne);
   void cukuraDus(engine::GameObject& nesne);
+  void durdur();
   // Every won attempt ends here; `bitis` is the finish object he stays on, or none.
   void bitir(engine::GameObject* bitis, int puan);
   bool geriBildirimZamani() const;
   bool keskinBicakTaklada();
   void taklaBaslat();
   void zamanlayiciYenile();
+  // The knife has left his hands, let go or broken: its fields clear and its trail hides.
+  void bicaktanAyril(Bicak* bicak, std::string_view nasil);
   float zeminUstu() const;
   float ayakUstu(glm::vec3 blok, float kalinlik) const;
   bool oyunBitti() const;

@@ -60,16 +60,10 @@ void Oyuncu::MenteseAyir() {
 void Oyuncu::BicagiAyir() {
   if (!aktifBicak) return;
   Bicak* bicak = aktifBicak->getComponent<Bicak>();
-  if (bicak) bicak->KuyrukGoster(false);
   aktifBicak->setParent(gameObject().parent(), true);
   if (bicak) bicak->BicakKaybolsun(0);
-  aktifBicak = nullptr;
-  bicakUzayanBolum = nullptr;
-  bicakUcBolum = nullptr;
-  bicakKuyruk = nullptr;
-  bicakUzunlugu = 0;
+  bicaktanAyril(bicak, "letgo");
   if (rb) rb->setUseGravity(true);
-  if (auto* trace = traceOf(world())) trace->knife("letgo");
   DurumDegistir(OyuncuDurumlari::Dusuyor);
 }
 
@@ -90,13 +84,17 @@ void Oyuncu::BicakParcalansin() {
   Bicak* bicak = aktifBicak->getComponent<Bicak>();
   if (bicak) bicak->BicakKirilsin();
   MenteseAyir();
+  bicaktanAyril(bicak, "break");
+}
+
+void Oyuncu::bicaktanAyril(Bicak* bicak, std::string_view nasil) {
   if (bicak) bicak->KuyrukGoster(false);
   aktifBicak = nullptr;
   bicakUzayanBolum = nullptr;
   bicakUcBolum = nullptr;
   bicakKuyruk = nullptr;
   bicakUzunlugu = 0;
-  if (auto* trace = traceOf(world())) trace->knife("break");
+  if (auto* trace = traceOf(world())) trace->knife(nasil);
 }
 
 }  // namespace game

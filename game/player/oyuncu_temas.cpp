@@ -44,11 +44,9 @@ void Oyuncu::zeminTemasi(engine::GameObject& nesne) {
         if (bolumlerYonetimi->bolumturu != BolumTurleri::Boss) bolumlerYonetimi->BlokYik(blok->id);
       }
     }
-    MenteseAyir();
-    BicagiAyir();
-    return;
+  } else if (zeminde) {
+    return;  // standing, he keeps a knife he has just spawned
   }
-  if (zeminde) return;
   MenteseAyir();
   BicagiAyir();
 }
@@ -119,6 +117,13 @@ void Oyuncu::cukuraDus(engine::GameObject& nesne) {
   if (auto* kutu = nesne.getComponent<BoxCollider>()) world().destroy(*kutu);
 }
 
+// A hard finish object stops him dead; he falls from there.
+void Oyuncu::durdur() {
+  if (!rb) return;
+  rb->setVelocity(glm::vec3(0));
+  rb->setAngularVelocity(glm::vec3(0));
+}
+
 void Oyuncu::onCollisionEnter(const engine::Collision& c) {
   if (oyunBitti() || !c.other) return;
   engine::GameObject& nesne = *c.other;
@@ -132,10 +137,7 @@ void Oyuncu::onCollisionEnter(const engine::Collision& c) {
   } else if (nesne.compareTag("Bitiş Sert Cisim")) {
     MenteseAyir();
     BicagiAyir();
-    if (rb) {
-      rb->setVelocity(glm::vec3(0));
-      rb->setAngularVelocity(glm::vec3(0));
-    }
+    durdur();
   }
 }
 
@@ -162,10 +164,7 @@ void Oyuncu::BicakCarpisma(const engine::Collision& c) {
     }
   } else if (nesne.compareTag("Bitiş Sert Cisim")) {
     BicakParcalansin();
-    if (rb) {
-      rb->setVelocity(glm::vec3(0));
-      rb->setAngularVelocity(glm::vec3(0));
-    }
+    durdur();
   }
 }
 
