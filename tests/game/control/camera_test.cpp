@@ -14,24 +14,15 @@
 #include "engine/physics/scene/physics_components.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/scene/resources.h"
-#include "engine/types/engine_types.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
-#include "game/game_types.h"
 #include "game/player/oyuncu.h"
+#include "tests/support/game_types.h"
 
 namespace game {
 namespace {
 
-const engine::TypeRegistry& types() {
-  static const engine::TypeRegistry t = [] {
-    engine::TypeRegistry r;
-    engine::registerEngineTypes(r);
-    registerGameTypes(r);
-    return r;
-  }();
-  return t;
-}
+using korvalen::test::gameTypes;
 
 class Camera : public ::testing::Test {
  protected:
@@ -43,7 +34,7 @@ class Camera : public ::testing::Test {
     world.frame(1.0 / 60);  // starts: the offset to the chef is kept from here on
   }
 
-  engine::World world{types(), 5};
+  engine::World world{gameTypes(), 5};
   Oyuncu* sef = nullptr;
   KameraTakip* kamera = nullptr;
 };
@@ -135,7 +126,7 @@ class ShippedCamera : public ::testing::Test {
     animations.loadFolder(content / "animations");
     world.provide(&animations);
     animation = std::make_unique<engine::anim::AnimationSystem>(world);
-    resources = std::make_unique<engine::Resources>(types(), content);
+    resources = std::make_unique<engine::Resources>(gameTypes(), content);
     std::ifstream in(content / "scenes" / "Oyun.json");
     std::stringstream text;
     text << in.rdbuf();
@@ -156,7 +147,7 @@ class ShippedCamera : public ::testing::Test {
     animation.reset();
   }
 
-  engine::World world{types(), 5};
+  engine::World world{gameTypes(), 5};
   engine::anim::AnimationLibrary animations;
   std::unique_ptr<engine::anim::AnimationSystem> animation;
   std::unique_ptr<engine::Resources> resources;

@@ -7,23 +7,14 @@
 #include "engine/physics/scene/physics_components.h"
 #include "engine/physics/scene/physics_system.h"
 #include "engine/render/scene/render_components.h"
-#include "engine/types/engine_types.h"
 #include "game/control/zemin_blok.h"
 #include "game/control/zemin_yonetimi.h"
-#include "game/game_types.h"
+#include "tests/support/game_types.h"
 
 namespace game {
 namespace {
 
-const engine::TypeRegistry& types() {
-  static const engine::TypeRegistry t = [] {
-    engine::TypeRegistry r;
-    engine::registerEngineTypes(r);
-    registerGameTypes(r);
-    return r;
-  }();
-  return t;
-}
+using korvalen::test::gameTypes;
 
 struct BlockKind {
   bool bosluk = false, kirilamaz = false, kirilmis = false;
@@ -61,7 +52,7 @@ class Floor : public ::testing::Test {
     return out;
   }
 
-  engine::World world{types(), 11};
+  engine::World world{gameTypes(), 11};
   engine::physics::PhysicsSystem physics;
   ZeminYonetimi* zemin = nullptr;
 };

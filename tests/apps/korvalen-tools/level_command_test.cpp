@@ -36,8 +36,8 @@ class LevelCommand : public ::testing::Test {
     return {.isim = isim, .ebeveyn = "Platformlar", .pozX = x, .SkalaX = 1, .SkalaY = 1, .SkalaZ = 1};
   }
 
-  GameWorld game;  // for its temporary folder
-  fs::path dir = game.data();
+  korvalen::test::TempFolder folder;
+  fs::path dir = folder.path();
   std::string content = (fs::path(KORVALEN_SOURCE_DIR) / "content").string();
 };
 

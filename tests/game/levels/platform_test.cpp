@@ -1,25 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/euler.h"
+#include "engine/core/world.h"
 #include "game/common/ping_pong.h"
 #include "game/control/zemin_blok.h"
 #include "game/levels/bolum_nesnesi.h"
 #include "game/levels/kaydet_yukle_yonetimi.h"
 #include "game/levels/platform.h"
 #include "game/world/yuva_isaretleri.h"
-#include "tests/game/control/game_world.h"
+#include "tests/support/game_types.h"
 
 namespace game::test {
 namespace {
 
 class PlatformPiece : public ::testing::Test {
  protected:
-  PlatformPiece() { game.world = std::make_unique<engine::World>(gameTypes(), 3); }
-
   // A piece with `blocks` floor blocks and `decorations` other children; `more` adds other slots.
   Platform& make(int blocks, int decorations, const std::function<void(Platform&)>& configure = {},
                  const std::function<void(engine::GameObject&)>& more = {}) {
-    engine::World& w = *game.world;
+    engine::World& w = world;
     engine::GameObject& o = w.createObject("Parca");
     auto& p = o.addComponent<Platform>();
     if (configure) configure(p);
@@ -30,7 +31,7 @@ class PlatformPiece : public ::testing::Test {
     return p;
   }
 
-  GameWorld game;
+  engine::World world{korvalen::test::gameTypes(), 3};
 };
 
 struct LengthCase {
@@ -53,7 +54,7 @@ TEST_P(PlatformLength, CountsItsBlocksWhenCreated) {
   Platform& p = make(
       c.blocks, c.decorations, [&](Platform& q) { q.yatayAsansor = c.sideways; },
       [&](engine::GameObject& o) {
-        engine::World& w = *game.world;
+        engine::World& w = world;
         for (int i = 0; i < c.gaps; ++i) w.createObject("Bosluk", &o).addComponent<Bosluk>();
         for (int i = 0; i < c.spikes; ++i) w.createObject("Dikenler", &o).addComponent<Diken>();
         if (c.spikedBlock) {
@@ -84,7 +85,7 @@ TEST_F(PlatformPiece, AVerticalLiftMovesAroundItsStartHeight) {
   p.gameObject().setLocalPosition({10, 4, 0});
   double low = 1e9, high = -1e9;
   for (int i = 0; i < 60 * 8; ++i) {
-    game.world->frame(1.0 / 60);
+    world.frame(1.0 / 60);
     low = std::min<double>(low, p.gameObject().localPosition().y);
     high = std::max<double>(high, p.gameObject().localPosition().y);
     EXPECT_FLOAT_EQ(p.gameObject().localPosition().x, 10);
@@ -104,7 +105,7 @@ TEST_F(PlatformPiece, ALiftThatIsBothMovesSidewaysOnly) {
   });
   double left = 1e9, right = -1e9;
   for (int i = 0; i < 60 * 4; ++i) {
-    game.world->frame(1.0 / 60);
+    world.frame(1.0 / 60);
     left = std::min<double>(left, p.gameObject().localPosition().x);
     right = std::max<double>(right, p.gameObject().localPosition().x);
     EXPECT_FLOAT_EQ(p.gameObject().localPosition().y, 0);
@@ -123,7 +124,7 @@ TEST(PingPongValue, RisesAndFalls) {
 }
 
 TEST_F(PlatformPiece, ALevelObjectCopiesItselfIntoItsRecordAndBack) {
-  engine::World& w = *game.world;
+  engine::World& w = world;
   engine::GameObject& root = w.spawn("Platformlar");
   root.setPosition({100, 0, 0});
   engine::GameObject& o = w.createObject("Platform4", &root);
