@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/euler.h"
 #include "engine/core/reflection.h"
@@ -14,6 +14,7 @@
 #include "engine/render/scene/render_components.h"
 #include "engine/scene/resources.h"
 #include "game/common/game_services.h"
+#include "game/common/sef_adi.h"
 #include "game/control/bulut_hareket.h"
 #include "game/control/kamera_takip.h"
 #include "game/control/oyun_yonetimi.h"
@@ -122,8 +123,9 @@ bool BolumlerYonetimi::varsayilanSefiOlustur() {
   engine::World& w = world();
   engine::Resources* kaynaklar = resourcesOf(w);
   if (w.findObjectOfType<Oyuncu>() || !varsayilanSefPrefab || !kaynaklar) return false;
-  engine::GameObject& sef = kaynaklar->instantiate(w, *varsayilanSefPrefab.target, oyuncular.get(), oyuncuIlkPoz, glm::quat(1, 0, 0, 0));
-  sef.setName("Şef");
+  engine::GameObject& sef =
+      kaynaklar->instantiate(w, *varsayilanSefPrefab.target, oyuncular.get(), oyuncuIlkPoz, glm::quat(1, 0, 0, 0));
+  sef.setName(std::string(kSefAdi));
   if (auto* o = sef.getComponent<Oyuncu>()) {
     o->bicakPrefab = varsayilanBicakPrefab;
     o->OyuncuIlkAyarlar();
@@ -308,7 +310,9 @@ BolumNesnesiKapsul BolumlerYonetimi::bolumuOku(const std::string& kaynak) const 
   const engine::Resources* kaynaklar = resourcesOf(world());
   if (!kaynaklar) throw BolumYuklemeHatasi("no resource store to read " + kaynak + " from");
   const std::optional<std::string> metin = kaynaklar->text(kaynak);
-  if (!metin) throw BolumYuklemeHatasi(fmt::format("{}: no such level file in {}/Resources", kaynak, kaynaklar->contentDir().string()));
+  if (!metin)
+    throw BolumYuklemeHatasi(
+        fmt::format("{}: no such level file in {}/Resources", kaynak, kaynaklar->contentDir().string()));
   try {
     return Deserialize(*metin);
   } catch (const LevelFormatError& e) {
@@ -354,9 +358,11 @@ void BolumlerYonetimi::NesneleriOlustur() {
     const NesneVerileri& k = nesneler[i];
     const engine::Template* sablon = kaynaklar->findTemplate(*k.isim);
     engine::GameObject* ebeveyn = w.find(*k.ebeveyn);
-    if (!ebeveyn) throw BolumYuklemeHatasi(fmt::format("{}: object {} ({}): no object named \"{}\"", kaynak, i + 1, *k.isim, *k.ebeveyn));
+    if (!ebeveyn)
+      throw BolumYuklemeHatasi(
+          fmt::format("{}: object {} ({}): no object named \"{}\"", kaynak, i + 1, *k.isim, *k.ebeveyn));
     engine::GameObject& o = kaynaklar->instantiate(w, *sablon, ebeveyn, {k.pozX, k.pozY, k.pozZ},
-                                                  engine::quatFromEuler({k.rotX, k.rotY, k.rotZ}));
+                                                   engine::quatFromEuler({k.rotX, k.rotY, k.rotZ}));
     // Named as the template names its root, without the folder it is kept in.
     const std::string_view isim = *k.isim;
     o.setName(std::string(isim.substr(isim.rfind('/') + 1)));

@@ -5,6 +5,7 @@
 #include "engine/physics/scene/physics_system.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/types/engine_types.h"
+#include "game/common/sef_adi.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/zemin_blok.h"
 #include "game/control/zemin_yonetimi.h"
@@ -45,7 +46,7 @@ class Continue : public ::testing::TestWithParam<float> {
       controller->zeminYonetimi->tumzeminler->push_back(&b);
       blocks[i] = &o;
     }
-    engine::GameObject& sef = world.spawn("Şef");
+    engine::GameObject& sef = world.spawn(std::string(kSefAdi));
     sef.setPosition({1, 10, 0});
     sef.addComponent<engine::render::BoxRenderer>().size = {1, 2, 1};
     sef.addComponent<engine::physics::Rigidbody>();
