@@ -13,6 +13,9 @@ bool Olum::yakalarMi(bool bicakVar, bool bicakOlumAlaninaCarpti, bool gurzAlani)
   return !bicakVar || !bicakOlumAlaninaCarpti || gurzAlani;
 }
 
+// Before the zone's body joins the physics world (every awake comes before any onEnable).
+void Olum::awake() { gameObject().setLayer(kOlumKatmani); }
+
 void Olum::onCollisionEnter(const engine::Collision& c) {
   if (!c.other || c.other->name() != "Şef") return;
   Oyuncu* oyuncu = c.other->getComponent<Oyuncu>();

@@ -1,5 +1,6 @@
 #include "game/world/zombi.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -12,15 +13,18 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_components.h"
+#include "engine/physics/scene/physics_system.h"
 #include "game/common/game_services.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/player/oyuncu.h"
 #include "game/world/buz_kup.h"
+#include "game/world/olum.h"
 
 namespace game {
 
 using engine::anim::Animator;
 using engine::physics::BoxCollider;
+using engine::physics::PhysicsSystem;
 using engine::physics::Rigidbody;
 
 namespace {
@@ -31,7 +35,15 @@ constexpr float kOlumSuresi = 5;       // seconds a dead zombie stays
 
 // Pace by how far the chef is ahead: the first band whose gap he exceeds.
 constexpr std::array<std::pair<float, float>, 9> kHizBantlari{{
-    {90, 1.0f}, {70, 0.9f}, {60, 0.8f}, {50, 0.7f}, {40, 0.6f}, {30, 0.5f}, {20, 0.4f}, {10, 0.3f}, {5, 0.2f},
+    {90, 1.0f},
+    {70, 0.9f},
+    {60, 0.8f},
+    {50, 0.7f},
+    {40, 0.6f},
+    {30, 0.5f},
+    {20, 0.4f},
+    {10, 0.3f},
+    {5, 0.2f},
 }};
 constexpr float kEnYavas = 0.1f;  // close behind, level with or ahead of the chef
 
@@ -68,6 +80,11 @@ void Zombi::awake() {
   zombiAnimator = gameObject().getComponentInChildren<Animator>(true);
   rb = gameObject().getComponent<Rigidbody>();
   coll = gameObject().getComponent<BoxCollider>();
+  gameObject().setLayer(kZombiKatmani);
+  // Once per world: a change of the layer rules pairs every body again.
+  if (auto* fizik = world().service<PhysicsSystem>();
+      fizik && fizik->physics().layersCollide(kZombiKatmani, kOlumKatmani))
+    fizik->physics().setLayerCollision(kZombiKatmani, kOlumKatmani, false);
   // Every awake comes before any onEnable, so the body joins the physics world already like this:
   // floating in the ice, touching nothing, never turning over once it walks.
   if (rb) {
@@ -199,6 +216,16 @@ void Zombi::yakindanSaldir(double simdi) {
     b.ZombiSesCikar();
     sure = simdi;
   }
+}
+
+// A zombie goes where it walks and falls where the ground ends; nothing else gives it speed. A knife
+// growing into it or the pieces of a broken knife bursting out of it would otherwise throw it far
+// up and back (they must still touch it: a flip kills it by contact).
+void Zombi::fixedUpdate() {
+  if (!zombiYurusun || olu_ || !rb || rb->isKinematic) return;
+  const glm::vec3 v = rb->velocity();
+  if (v.x == 0 && v.y <= kZombiEnHizliYukselis) return;
+  rb->setVelocity({0, std::min(v.y, kZombiEnHizliYukselis), v.z});
 }
 
 void Zombi::update() {

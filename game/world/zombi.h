@@ -22,6 +22,15 @@ namespace game {
 class BolumlerYonetimi;
 class Oyuncu;
 
+// The physics layer of zombies. Traps do not kill zombies, and a moving death zone (rising spikes,
+// a falling press) would otherwise fling a walking zombie into the sky or press it through the
+// floor: zombies and death zones pass through each other.
+inline constexpr int kZombiKatmani = 10;
+
+// The fastest a walking zombie rises by physics: enough to ride an elevator or be lifted onto a
+// ledge, never a throw.
+inline constexpr float kZombiEnHizliYukselis = 3;
+
 // A zombie frozen in an ice block. A cut into its block brings it to life; once the chef is more
 // than 10 units past it, it bursts out and chases him, faster the further behind it is. It catches
 // a chef who holds no knife; a flip kills it, and so does shattering its block from above.
@@ -49,6 +58,7 @@ class Zombi : public engine::Component {
   float ksessure = 2;
 
   void awake() override;
+  void fixedUpdate() override;
   void update() override;
   void onCollisionEnter(const engine::Collision& c) override;
   void onDestroy() override;
