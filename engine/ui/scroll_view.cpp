@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/smooth_damp.h"
 #include "engine/core/time.h"
 #include "engine/ui/enum_names.h"
 #include "engine/ui/ui_rect.h"
@@ -16,23 +17,6 @@ constexpr std::string_view kMovementTypes[] = {"Unrestricted", "Elastic", "Clamp
 float rubber(float overflow, float viewSize) {
   if (viewSize <= 0.0f) return 0.0f;
   return (1.0f - 1.0f / (std::abs(overflow) * 0.55f / viewSize + 1.0f)) * viewSize * (overflow < 0 ? -1.0f : 1.0f);
-}
-
-// A critically damped spring towards `target` that takes about `smoothTime` seconds.
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  float result = target + (change + temp) * decay;
-  if ((target - current > 0.0f) == (result > target)) {
-    result = target;
-    velocity = 0.0f;
-  }
-  return result;
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 #include "game/control/kamera_takip.h"
 
-#include <algorithm>
-
-#include <glm/geometric.hpp>
-
 #include "engine/anim/animator.h"
 #include "engine/core/euler.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
+#include "engine/core/smooth_damp.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/player/oyuncu.h"
@@ -36,19 +33,8 @@ void KameraTakip::update() {
   const float dt = time().deltaTime;
   if (dt <= 0) return;
   // Critically damped smoothing towards the followed point, with no speed limit.
-  const glm::vec3 hedefNokta = oyuncuKonumu() + offset + fark;
-  const glm::vec3 simdiki = gameObject().position();
-  const float omega = 2.0f / std::max(yumusatma, 1e-4f);
-  const float x = omega * dt;
-  const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const glm::vec3 c = simdiki - hedefNokta;
-  const glm::vec3 s = (hiz + omega * c) * dt;
-  hiz = (hiz - omega * s) * k;
-  glm::vec3 yeni = hedefNokta + (c + s) * k;
-  if (glm::dot(hedefNokta - simdiki, yeni - hedefNokta) > 0) {
-    yeni = hedefNokta;  // the step would pass the target
-    hiz = glm::vec3(0);
-  }
+  const glm::vec3 yeni =
+      engine::smoothDamp(gameObject().position(), oyuncuKonumu() + offset + fark, hiz, yumusatma, dt);
   gameObject().setPosition(yeni);
 }
 
