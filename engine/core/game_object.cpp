@@ -54,10 +54,9 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
 }
 
 glm::vec3 GameObject::localEulerAngles() const { return eulerFromQuat(localRotation_); }
-void GameObject::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+void GameObject::setLocalEulerAngles(glm::vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
-// Translate * rotate * scale, written out: the same numbers without a general matrix product,
-// which the per-frame visibility and pose reads pay for every object and ancestor.
+// Translate * rotate * scale, written out: the same numbers without a general matrix product.
 glm::mat4 GameObject::localMatrix() const {
   glm::mat4 m = glm::mat4_cast(localRotation_);
   m[0] *= localScale_.x;
@@ -67,32 +66,38 @@ glm::mat4 GameObject::localMatrix() const {
   return m;
 }
 
-glm::mat4 GameObject::localToWorld() const {
-  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+void GameObject::refreshPose() const {
+  // The same products, in the same order, as walking the parent chain on every read.
+  const glm::mat4 local = localMatrix();
+  if (parent_) {
+    const WorldPose& above = parent_->worldPose();
+    pose_.matrix = above.matrix * local;
+    pose_.position = glm::vec3(above.matrix * glm::vec4(localPosition_, 1));
+    pose_.rotation = above.rotation * localRotation_;
+    pose_.scale = above.scale * localScale_;
+  } else {
+    pose_ = {local, localRotation_, localPosition_, localScale_};
+  }
+  poseStale_ = false;
 }
 
-glm::vec3 GameObject::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1)) : localPosition_;
+void GameObject::markTreeMoved() {
+  poseStale_ = true;
+  for (GameObject* c : children_) c->markMoved();
 }
 
 void GameObject::setPosition(glm::vec3 p) {
-  localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1)) : p;
+  setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1)) : p);
 }
 
-glm::quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
 void GameObject::setRotation(glm::quat q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
 }
 
 glm::vec3 GameObject::eulerAngles() const { return eulerFromQuat(rotation()); }
 void GameObject::setEulerAngles(glm::vec3 degrees) { setRotation(quatFromEuler(degrees)); }
 
-glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
-
-glm::vec3 GameObject::transformPoint(glm::vec3 local) const {
-  return glm::vec3(localToWorld() * glm::vec4(local, 1));
-}
+glm::vec3 GameObject::transformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1)); }
 
 glm::vec3 GameObject::inverseTransformPoint(glm::vec3 world) const {
   return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1));
@@ -108,6 +113,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   const int oldScene = scene();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  markMoved();
   if (parent_) {
     parent_->children_.push_back(this);
   } else {
@@ -117,9 +123,9 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     setPosition(worldPosition);
     setRotation(worldRotation);
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
-    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+    setLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                             parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                            parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+                            parentScale.z != 0 ? worldScale.z / parentScale.z : 0));
   }
   updateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -160,10 +166,16 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
 void GameObject::attach(Component& c) {
   c.object_ = this;
   world_->registerHooks(c);
+  componentHooks_ |= c.type_ ? c.hooks_ : ~HookMask{0};
   if (!initialised_ || !activeInHierarchy_) return;
   c.awoken_ = true;
   c.awake();
   if (c.enabled_ && !c.removing_) world_->componentActivated(c);
+}
+
+void GameObject::recountHooks() {
+  componentHooks_ = 0;
+  for (const auto& c : components_) componentHooks_ |= c->type_ ? c->hooks_ : ~HookMask{0};
 }
 
 void GameObject::removeComponent(Component& component) { world_->destroy(component); }

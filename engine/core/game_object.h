@@ -46,22 +46,31 @@ class GameObject {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void setLocalRotation(glm::quat q) { localRotation_ = q; }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  void setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    markMoved();
+  }
+  void setLocalRotation(glm::quat q) {
+    localRotation_ = q;
+    markMoved();
+  }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    markMoved();
+  }
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(glm::vec3 degrees);
 
-  glm::vec3 position() const;
+  glm::vec3 position() const { return parent_ ? worldPose().position : localPosition_; }
   void setPosition(glm::vec3 p);
-  glm::quat rotation() const;
+  glm::quat rotation() const { return parent_ ? worldPose().rotation : localRotation_; }
   void setRotation(glm::quat q);
   glm::vec3 eulerAngles() const;
   void setEulerAngles(glm::vec3 degrees);
-  glm::vec3 lossyScale() const;
+  glm::vec3 lossyScale() const { return parent_ ? worldPose().scale : localScale_; }
 
   glm::mat4 localMatrix() const;
-  glm::mat4 localToWorld() const;
+  glm::mat4 localToWorld() const { return worldPose().matrix; }
   glm::vec3 transformPoint(glm::vec3 local) const;
   glm::vec3 inverseTransformPoint(glm::vec3 world) const;
   glm::vec3 transformDirection(glm::vec3 local) const;
@@ -98,6 +107,8 @@ class GameObject {
   template <class T>
   T* getComponentInParent() const;
   std::span<const std::unique_ptr<Component>> components() const { return components_; }
+  // The hooks its components take; a component of an unregistered class may take any.
+  HookMask componentHooks() const { return componentHooks_; }
 
   // Contact and visibility hooks of every live component of this object.
   void sendCollisionEnter(const Collision& c);
@@ -115,8 +126,27 @@ class GameObject {
   friend class Component;
   GameObject(World& world, std::string name);
 
+  // The world transform, kept until this object or one above it moves. A stale pose implies
+  // stale poses below, so marking stops at the first object already marked.
+  struct WorldPose {
+    glm::mat4 matrix{1};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 position{0};
+    glm::vec3 scale{1};
+  };
+  const WorldPose& worldPose() const {
+    if (poseStale_) refreshPose();
+    return pose_;
+  }
+  void refreshPose() const;
+  void markMoved() {
+    if (!poseStale_) markTreeMoved();
+  }
+  void markTreeMoved();
+
   void updateActiveInHierarchy(bool parentActive);
   void attach(Component& c);
+  void recountHooks();
   template <class Fn>
   void forLiveComponents(Fn&& fn);
 
@@ -131,11 +161,14 @@ class GameObject {
   int scene_ = 0;
   size_t index_ = 0;  // slot in the world's object list
   glm::vec3 localPosition_{0};
+  mutable bool poseStale_ = true;
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
+  mutable WorldPose pose_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  HookMask componentHooks_ = 0;
   Alive alive_;
 };
 
@@ -190,8 +223,7 @@ T* GameObject::getComponentInParent() const {
 }
 
 template <class T>
-  requires(!std::is_same_v<T, GameObject>)
-void readField(const nlohmann::json& v, Ref<T>& out, FieldContext& ctx) {
+requires(!std::is_same_v<T, GameObject>) void readField(const nlohmann::json& v, Ref<T>& out, FieldContext& ctx) {
   if (v.is_null()) {
     out = nullptr;
     return;

@@ -26,7 +26,8 @@ enum HookBits : uint32_t {
   kHookFixedUpdate = 1u << 0,
   kHookUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
-  kHookTriggers = 1u << 3,  // onTriggerEnter or onTriggerExit: physics pairs trigger boxes only for these
+  kHookTriggers = 1u << 3,    // onTriggerEnter or onTriggerExit: physics pairs trigger boxes only for these
+  kHookVisibility = 1u << 4,  // onBecameVisible or onBecameInvisible: only these objects are tested against the view
 };
 using HookMask = uint32_t;
 

@@ -136,6 +136,9 @@ constexpr HookMask hookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), decltype(&Component::onTriggerEnter)> ||
                 !std::is_same_v<decltype(&T::onTriggerExit), decltype(&Component::onTriggerExit)>)
     mask |= kHookTriggers;
+  if constexpr (!std::is_same_v<decltype(&T::onBecameVisible), decltype(&Component::onBecameVisible)> ||
+                !std::is_same_v<decltype(&T::onBecameInvisible), decltype(&Component::onBecameInvisible)>)
+    mask |= kHookVisibility;
   return mask;
 }
 

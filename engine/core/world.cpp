@@ -384,6 +384,7 @@ void World::flushRemovals() {
     if (c->awoken_) c->onDestroy();
     c->alive_.kill();
     std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    o.recountHooks();
   }
   for (GameObject* root : roots) {
     // A root inside another removed tree goes with that tree.

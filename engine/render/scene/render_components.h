@@ -36,7 +36,7 @@ class BoxRenderer : public Component {
   // The world-space box this renderer covers, as min and max corners.
   void worldBounds(glm::vec3& min, glm::vec3& max) const;
 
-  bool visible = false;  // inside some camera's view at the last check
+  bool visible = false;  // inside some camera's view at the last check, made only for listening objects
 
  private:
   RenderScene* scene_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/hooks.h"
 #include "engine/render/camera_math.h"
 
 namespace engine::render {
@@ -18,7 +19,8 @@ RenderScene::~RenderScene() {
 
 void RenderScene::sortedCameras() {
   order_.assign(cameras.begin(), cameras.end());
-  std::stable_sort(order_.begin(), order_.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+  std::stable_sort(order_.begin(), order_.end(),
+                   [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
   viewProjections_.clear();
   const float aspect = screen_.y > 0 ? static_cast<float>(screen_.x) / static_cast<float>(screen_.y) : 1.0f;
   for (const CameraView* c : order_) {
@@ -54,9 +56,9 @@ void RenderScene::collect(FrameDesc& frame) {
       if (!(view.cullingMask & (1u << (o.layer() & 31)))) continue;
       const glm::mat4 world = box->worldMatrix();
       if (!frustum.intersectsSphere(glm::vec3(world[3]), boxBoundingRadius(world))) continue;
-      desc.boxes.push_back({world, box->color,
-                            Material{box->emissive, box->gloss, box->receiveShadow ? 1.0f : 0.0f,
-                                     box->castShadow ? 1.0f : 0.0f}});
+      desc.boxes.push_back(
+          {world, box->color,
+           Material{box->emissive, box->gloss, box->receiveShadow ? 1.0f : 0.0f, box->castShadow ? 1.0f : 0.0f}});
     }
     for (const WorldLabel* text : texts) {
       if (!(view.cullingMask & (1u << (text->gameObject().layer() & 31)))) continue;
@@ -76,8 +78,15 @@ void RenderScene::endOfFrame() {
   sortedCameras();
   frusta_.clear();
   for (const auto& vp : viewProjections_) frusta_.emplace_back(vp);
-  // A copy: handlers may enable or disable renderers.
-  snapshot_.assign(boxes.begin(), boxes.end());
+  // Only objects that hear it are tested, from a copy: handlers may enable or disable renderers.
+  snapshot_.clear();
+  for (BoxRenderer* box : boxes) {
+    if (box->gameObject().componentHooks() & kHookVisibility) {
+      snapshot_.push_back(box);
+    } else {
+      box->visible = false;  // a listener added later hears the view as it then is
+    }
+  }
   for (BoxRenderer* box : snapshot_) {
     if (box->destroyed()) continue;
     const glm::mat4 world = box->worldMatrix();
@@ -85,7 +94,8 @@ void RenderScene::endOfFrame() {
     const float radius = boxBoundingRadius(world);
     bool seen = false;
     for (size_t i = 0; i < frusta_.size() && !seen; ++i) {
-      if (order_[i]->cullingMask & (1u << (box->gameObject().layer() & 31))) seen = frusta_[i].intersectsSphere(centre, radius);
+      if (order_[i]->cullingMask & (1u << (box->gameObject().layer() & 31)))
+        seen = frusta_[i].intersectsSphere(centre, radius);
     }
     if (seen != box->visible) {
       box->visible = seen;

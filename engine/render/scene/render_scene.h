@@ -13,8 +13,8 @@
 namespace engine::render {
 
 // The scene's side of drawing: every enabled render component registers here, and once a frame
-// the lists become a FrameDesc. It also tells objects when they enter and leave every camera's
-// view, in headless runs too, from the same frustum test the drawing uses.
+// the lists become a FrameDesc. It also tells objects that listen when they enter and leave every
+// camera's view, in headless runs too, from the same frustum test the drawing uses.
 class RenderScene : public System {
  public:
   explicit RenderScene(World& world);
