@@ -27,15 +27,21 @@ namespace {
 
 // Pace by how far the chef is ahead: the first band whose gap he exceeds.
 constexpr std::array<std::pair<float, float>, 7> kHizBantlari{{
-    {90, 1.0f}, {70, 0.9f}, {60, 0.8f}, {50, 0.7f}, {40, 0.6f}, {30, 0.5f}, {20, 0.4f},
+    {90, 1.0f},
+    {70, 0.9f},
+    {60, 0.8f},
+    {50, 0.7f},
+    {40, 0.6f},
+    {30, 0.5f},
+    {20, 0.4f},
 }};
-constexpr float kYakinHiz = 0.35f;    // the pace once it is close enough to attack
-constexpr float kVurulmaGeri = 20;    // a hit throws it back this far
-constexpr float kDevamGeri = 30;      // a continue puts it this far back
-constexpr float kOlumYavas = 0.3f;    // time scale while it dies
-constexpr float kOlumSuresi = 1;      // game seconds of dying before the level is won
+constexpr float kYakinHiz = 0.35f;  // the pace once it is close enough to attack
+constexpr float kVurulmaGeri = 20;  // a hit throws it back this far
+constexpr float kDevamGeri = 30;    // a continue puts it this far back
+constexpr float kOlumYavas = 0.3f;  // time scale while it dies
+constexpr float kOlumSuresi = 1;    // game seconds of dying before the level is won
 constexpr int kOlumPuani = 500;
-constexpr int kEzmeOnu = 3;           // a blow smashes the floor from this many blocks ahead
+constexpr int kEzmeOnu = 3;  // a blow smashes the floor from this many blocks ahead
 
 }  // namespace
 
@@ -74,8 +80,14 @@ float BossCanavar::hizCarpani(float fark) {
 }
 
 void BossCanavar::awake() {
-  sessure = static_cast<float>(world().random().R(4, 8));
+  engine::World& w = world();
+  sessure = static_cast<float>(w.random().R(4, 8));
   bilesenleriBul();
+  cihaz_ = w.service<engine::AudioDevice>();
+  if (!ilkses.empty()) ilkKlip_ = Klip(w, ilkses);
+  if (!olumSesi.empty()) olumKlip_ = Klip(w, olumSesi);
+  bagirmaKlipleri_.clear();
+  for (const std::string& ad : bagirmaSesleri) bagirmaKlipleri_.emplace_back(w, ad);
 }
 
 void BossCanavar::bilesenleriBul() {
@@ -105,7 +117,7 @@ void BossCanavar::geriCekil(float mesafe) {
 
 void BossCanavar::CanavarShowBasladi() {
   if (!enabled()) return;
-  if (!ilkses.empty()) ses_ = sesCal(world(), ilkses, 1);
+  if (!ilkKlip_.bos()) ses_ = sesCal(world(), ilkKlip_, 1);
   showbitti = false;
   if (canavarAdi) canavarAdi->setActive(true);
   traceLog(world(), fmt::format("BossCanavar: the show begins, {} lives", canAdedi));
@@ -140,10 +152,10 @@ void BossCanavar::update() {
   }
   engine::World& w = world();
   const double simdi = w.time().time;
-  if (simdi - sure1 > sessure && !caliyor(w, ses_) && !bagirmaSesleri.empty()) {
+  if (simdi - sure1 > sessure && !caliyor(cihaz_, ses_) && !bagirmaKlipleri_.empty()) {
     sessure = static_cast<float>(w.random().R(5, 10));
-    const int secilen = w.random().R(0, static_cast<int>(bagirmaSesleri.size()));
-    ses_ = sesCal(w, bagirmaSesleri[static_cast<size_t>(secilen)], 0.7f);
+    const int secilen = w.random().R(0, static_cast<int>(bagirmaKlipleri_.size()));
+    ses_ = sesCal(w, bagirmaKlipleri_[static_cast<size_t>(secilen)], 0.7f);
     sure1 = simdi;
   }
 
@@ -160,7 +172,8 @@ void BossCanavar::update() {
   o.translate(ileri * (adim * kYakinHiz));
   if (simdi - sure > atksure) {
     bolumlerYonetimi->CiglikAt(sef->kadinOyuncu);
-    if (!atakAnimasyonlari.empty()) tetikle(atakAnimasyonlari[static_cast<size_t>(w.random().R(0, static_cast<int>(atakAnimasyonlari.size())))]);
+    if (!atakAnimasyonlari.empty())
+      tetikle(atakAnimasyonlari[static_cast<size_t>(w.random().R(0, static_cast<int>(atakAnimasyonlari.size())))]);
     atksure = ataksuresi;
     sure = simdi;
   }
@@ -199,7 +212,7 @@ void BossCanavar::CanavarBicakIleOlsun() {
   world().setTimeScale(kOlumYavas);
   tetikleriSil();
   tetikle(olmeAnimasyonu);
-  if (!olumSesi.empty()) ses_ = sesCal(world(), olumSesi, 1);
+  if (!olumKlip_.bos()) ses_ = sesCal(world(), olumKlip_, 1);
   if (rb) rb->setKinematic(true);
   invoke("OlumBitti", kOlumSuresi);
 }

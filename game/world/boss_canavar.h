@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/common/ses.h"
 
 namespace engine {
 class TypeRegistry;
@@ -33,11 +34,11 @@ class Oyuncu;
 class BossCanavar : public engine::Component {
  public:
   // Configuration, set by the template.
-  float ilkBeklemeSuresi = 3;    // length of the show, seconds
-  float ataksuresi = 2;          // least time between two attacks, seconds
-  float vurulmaSuresi = 0.2f;    // after a hit, seconds until it walks on in its walk
+  float ilkBeklemeSuresi = 3;                  // length of the show, seconds
+  float ataksuresi = 2;                        // least time between two attacks, seconds
+  float vurulmaSuresi = 0.2f;                  // after a hit, seconds until it walks on in its walk
   engine::Ref<engine::GameObject> canavarAdi;  // its name caption, shown during the show
-  int canAdedi = 2;              // lives; the level controller sets them when it places the monster
+  int canAdedi = 2;                            // lives; the level controller sets them when it places the monster
   std::string beklemeAnimasyonu = "Bekle";
   std::string yurumeAnimasyonu = "Yürü";
   std::vector<std::string> atakAnimasyonlari;
@@ -53,11 +54,11 @@ class BossCanavar : public engine::Component {
   int kalanCanAdedi = 0;
   bool yuru = false;
   bool showbitti = false;
-  int id = 0;  // the last floor block it touched
-  double sure = 0;     // game time of the last attack
-  float atksure = 0;   // wait between attacks: none before the first
-  float sessure = 4;   // wait before the next roar
-  double sure1 = 0;    // game time of the last roar, or of the end of the show
+  int id = 0;         // the last floor block it touched
+  double sure = 0;    // game time of the last attack
+  float atksure = 0;  // wait between attacks: none before the first
+  float sessure = 4;  // wait before the next roar
+  double sure1 = 0;   // game time of the last roar, or of the end of the show
 
   engine::Ref<BolumlerYonetimi> bolumlerYonetimi;
   engine::Ref<Oyuncu> sef;
@@ -90,8 +91,12 @@ class BossCanavar : public engine::Component {
   void tetikleriSil();
   void geriCekil(float mesafe);
 
+  // Its clips, resolved when it is created, and the device that tells whether a roar still sounds.
+  Klip ilkKlip_, olumKlip_;
+  std::vector<Klip> bagirmaKlipleri_;
+  const engine::AudioDevice* cihaz_ = nullptr;
   std::optional<engine::VoiceId> ses_;  // the roar that sounds, so that roars never overlap
-  bool olu_ = false;                     // the last life is gone: no more hits, no capture
+  bool olu_ = false;                    // the last life is gone: no more hits, no capture
 };
 
 }  // namespace game

@@ -11,10 +11,13 @@ void Gurz::kaydet(engine::TypeRegistry& types) {
   types.add<Gurz>("Gurz").field("ses", &Gurz::ses).method<&Gurz::SesCal>("SesCal");
 }
 
-void Gurz::awake() { sesKaynak = gameObject().getComponent<engine::AudioSourceComponent>(); }
+void Gurz::awake() {
+  sesKaynak = gameObject().getComponent<engine::AudioSourceComponent>();
+  if (sesKaynak && !ses.empty()) klip_ = sesKaynak->findClip(ses);
+}
 
 void Gurz::SesCal() {
-  if (!ses.empty()) kaynaktaCal(sesKaynak.get(), ses, 1);
+  if (klip_) kaynaktaCal(sesKaynak.get(), klip_, 1);
 }
 
 }  // namespace game

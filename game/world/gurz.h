@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -22,6 +23,9 @@ class Gurz : public engine::Component {
   void SesCal();
 
   static void kaydet(engine::TypeRegistry& types);
+
+ private:
+  engine::ClipHandle klip_;  // `ses`, resolved when the mace is created
 };
 
 }  // namespace game

@@ -15,14 +15,15 @@ void Hatun::kaydet(engine::TypeRegistry& types) {
 void Hatun::awake() {
   bagirdi = false;
   bolumlerYonetimi = world().findObjectOfType<BolumlerYonetimi>();
+  klipler_.clear();
+  for (const std::string& ad : sesler) klipler_.emplace_back(world(), ad);
 }
 
 void Hatun::Bagir() {
   if (bagirdi) return;
   bagirdi = true;
-  if (sesler.empty()) return;
-  const std::string& klip = sesler[static_cast<size_t>(world().random().R(0, static_cast<int>(sesler.size())))];
-  sesCal(world(), klip, 0.5f);
+  if (klipler_.empty()) return;
+  sesCal(world(), klipler_[static_cast<size_t>(world().random().R(0, static_cast<int>(klipler_.size())))], 0.5f);
 }
 
 }  // namespace game

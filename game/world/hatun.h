@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/common/ses.h"
 
 namespace engine {
 class TypeRegistry;
@@ -27,6 +28,7 @@ class Hatun : public engine::Component {
 
  private:
   engine::Ref<BolumlerYonetimi> bolumlerYonetimi;
+  std::vector<Klip> klipler_;  // the screams, resolved when she is created
 };
 
 }  // namespace game

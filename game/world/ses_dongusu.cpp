@@ -21,14 +21,19 @@ void Dikenler::kaydet(engine::TypeRegistry& types) { sesDongusuKaydet<Dikenler>(
 void Asansor::kaydet(engine::TypeRegistry& types) { sesDongusuKaydet<Asansor>(types, "Asansor"); }
 void PressMakinasi::kaydet(engine::TypeRegistry& types) { sesDongusuKaydet<PressMakinasi>(types, "PressMakinasi"); }
 
-void kaynaktaCal(engine::AudioSourceComponent* kaynak, const std::string& klip, float ses) {
+void kaynaktaCal(engine::AudioSourceComponent* kaynak, const engine::ClipHandle& klip, float ses) {
   // The source reports the clip to the trace itself.
-  if (kaynak) kaynak->playOneShot(kaynak->findClip(klip), ses);
+  if (kaynak) kaynak->playOneShot(klip, ses);
 }
 
 void SesDongusu::awake() {
-  if (auto* store = storeOf(world())) store->setInt(gameObject().name(), 0);
+  store_ = storeOf(world());
+  if (store_) store_->setInt(gameObject().name(), 0);
   sesKaynak = gameObject().getComponent<engine::AudioSourceComponent>();
+  klipler_.clear();
+  if (sesKaynak) {
+    for (const std::string& ad : sesler) klipler_.push_back(sesKaynak->findClip(ad));
+  }
 }
 
 int SesDongusu::sesSec(engine::Random& random, int adet, int son) {
@@ -40,13 +45,13 @@ int SesDongusu::sesSec(engine::Random& random, int adet, int son) {
 }
 
 void SesDongusu::SesCal() {
-  auto* store = storeOf(world());
-  const int son = store ? store->getInt(gameObject().name(), sesno) : sesno;
+  const int son = store_ ? store_->getInt(gameObject().name(), sesno) : sesno;
   const int secilen = sesSec(world().random(), static_cast<int>(sesler.size()), son);
   if (secilen < 0) return;
   sesno = secilen;
-  if (store) store->setInt(gameObject().name(), sesno);
-  kaynaktaCal(sesKaynak.get(), sesler[static_cast<size_t>(sesno)], 1);
+  if (store_) store_->setInt(gameObject().name(), sesno);
+  if (static_cast<size_t>(sesno) < klipler_.size())
+    kaynaktaCal(sesKaynak.get(), klipler_[static_cast<size_t>(sesno)], 1);
 }
 
 }  // namespace game

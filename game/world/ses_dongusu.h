@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 class AudioSourceComponent;
 class Random;
+class Store;
 class TypeRegistry;
 }  // namespace engine
 
@@ -28,6 +30,10 @@ class SesDongusu : public engine::Component {
   // A clip index other than `son`. With one clip there is nothing to alternate: it is clip 0
   // every time rather than a draw that could never end; with none it is -1.
   static int sesSec(engine::Random& random, int adet, int son);
+
+ private:
+  std::vector<engine::ClipHandle> klipler_;  // `sesler`, resolved when the trap is created
+  engine::Store* store_ = nullptr;
 };
 
 class Giyotin : public SesDongusu {
@@ -48,6 +54,6 @@ class PressMakinasi : public SesDongusu {
 };
 
 // Plays a clip on an object's own sound source, if it has one.
-void kaynaktaCal(engine::AudioSourceComponent* kaynak, const std::string& klip, float ses);
+void kaynaktaCal(engine::AudioSourceComponent* kaynak, const engine::ClipHandle& klip, float ses);
 
 }  // namespace game
