@@ -15,8 +15,7 @@ namespace engine::render {
 // Handles carry a generation, so a handle to a destroyed texture never draws another one.
 class TextureTable {
  public:
-  TextureId create(int width, int height, std::span<const std::uint8_t> rgba,
-                   TextureOptions options);
+  TextureId create(int width, int height, std::span<const std::uint8_t> rgba, TextureOptions options);
   bool update(TextureId id, int width, int height, std::span<const std::uint8_t> rgba);
   void destroy(TextureId id);
 
@@ -37,7 +36,8 @@ class TextureTable {
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
-  std::vector<std::uint8_t> scratch_;
+  std::vector<std::uint8_t> scratch_;  // the pixels being uploaded, premultiplied
+  std::vector<std::uint8_t> smaller_;  // the next mipmap level made from them
 };
 
 }  // namespace engine::render
