@@ -45,12 +45,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedCourse,
                              Course{1, 20, "3.5+0.35 6+0.35 8.5+0.35 11+0.35 13.5+0.35 16+0.35"},
                              // Through the ice block and the woman, one quick tap flipping the chef;
                              // the woken zombie is outrun.
-                             Course{2, 32, "3.5+0.60 5.87+0.26 8.89+0.31 11.5+0.54 13.43+0.56 14.21+0.10 15.69+0.48 "
-                                           "18.8+0.51 19.6+0.10 21.13+0.45 21.9+0.10 24.01+0.59 25.98+0.20 27.8+0.61"},
-                             // Under the guillotine while its blade is up, down the stairs through the
-                             // ice block, and up again past the woman.
-                             Course{3, 33, "3.5+0.43 6.52+0.55 8.72+0.35 10.91+0.42 13.26+0.46 15.65+0.57 "
-                                           "17.69+0.34 20.31+0.50 22.44+0.50 25.31+0.57 28.44+0.56"}),
+                             Course{2, 32,
+                                    "3.5+0.60 5.87+0.26 8.89+0.31 11.5+0.54 13.43+0.56 14.21+0.10 15.69+0.48 "
+                                    "18.8+0.51 19.6+0.10 21.13+0.45 21.9+0.10 24.01+0.59 25.98+0.20 27.8+0.61"},
+                             // Under the guillotine while its blade is up, down the stairs through the ice block, whose
+                             // zombie the slow lesson flip kills, and up again past the woman.
+                             Course{3, 46,
+                                    "3.5+0.43 6.52+0.55 8.72+0.35 10.91+0.42 13.26+0.46 15.65+0.57 "
+                                    "17.69+0.34 20.31+0.50 22.44+0.50 30.06+0.22 33.09+0.25 36.37+0.08 "
+                                    "38.44+0.46 40.89+0.56"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // Every trap of the courses kills a chef who meets it: on foot, or for the mace, which swings
@@ -60,13 +63,16 @@ struct TrapCase {
   const char* touches;
 };
 
+void PrintTo(const TrapCase& c, std::ostream* os) { *os << c.name; }
+
 class Trap : public ::testing::TestWithParam<TrapCase> {};
 
 TEST_P(Trap, CatchesAChefInIt) {
   RunFolder f;
   const auto content = copyContent(f);
   // The chef stands near x = 3 on the start platform; the trap is put right on him.
-  writeLevel(f, 1, {{"BaslangicPlatformu", 0, 0}, {GetParam().name, 3, 0}, {"Platform4", 20, 0}, {"BitisPlatformu", 40, 0}});
+  writeLevel(f, 1,
+             {{"BaslangicPlatformu", 0, 0}, {GetParam().name, 3, 0}, {"Platform4", 20, 0}, {"BitisPlatformu", 40, 0}});
   const auto events = play(f, script(GetParam().touches), 8, {"--content", content.string()});
   EXPECT_EQ(count(events, "capture"), 1) << ::testing::PrintToString(story(events));
   EXPECT_EQ(count(events, "finish"), 0);
@@ -82,12 +88,14 @@ INSTANTIATE_TEST_SUITE_P(Templates, Trap,
 TEST(Trap, SunkSpikesAndAMaceOverheadLeaveAChefOnFootAlone) {
   RunFolder f;
   const auto content = copyContent(f);
-  writeLevel(f, 1, {{"BaslangicPlatformu", 0, 0}, {"world/Dikenler", 3, 0}, {"Platform4", 20, 0}, {"BitisPlatformu", 40, 0}});
+  writeLevel(f, 1,
+             {{"BaslangicPlatformu", 0, 0}, {"world/Dikenler", 3, 0}, {"Platform4", 20, 0}, {"BitisPlatformu", 40, 0}});
   const auto spikes = play(f, "", 8, {"--content", content.string()});
   // The spikes rise about 0.9 s after the level starts.
   EXPECT_GT(timeOf(spikes, "capture") - timeOf(spikes, "level"), 0.8) << ::testing::PrintToString(story(spikes));
 
-  writeLevel(f, 1, {{"BaslangicPlatformu", 0, 0}, {"world/Gurz", 3, 0}, {"Platform4", 20, 0}, {"BitisPlatformu", 40, 0}});
+  writeLevel(f, 1,
+             {{"BaslangicPlatformu", 0, 0}, {"world/Gurz", 3, 0}, {"Platform4", 20, 0}, {"BitisPlatformu", 40, 0}});
   const auto mace = play(f, "", 8, {"--content", content.string()});
   EXPECT_EQ(count(mace, "capture"), 0) << ::testing::PrintToString(story(mace));
 }
@@ -97,12 +105,16 @@ TEST(Trap, SunkSpikesAndAMaceOverheadLeaveAChefOnFootAlone) {
 TEST(PitPlatform, SwallowsTheChefAndTheThrowPutsHimBackOnTheCourse) {
   RunFolder f;
   const auto content = copyContent(f);
-  writeLevel(f, 1, {{"BaslangicPlatformu", 0, 0}, {"PlatformCukurlu", 20, 0}, {"Platform4", 35, 0}, {"BitisPlatformu", 55, 0}});
+  writeLevel(
+      f, 1,
+      {{"BaslangicPlatformu", 0, 0}, {"PlatformCukurlu", 20, 0}, {"Platform4", 35, 0}, {"BitisPlatformu", 55, 0}});
   const auto events = play(f, script("3.5+0.35 6+0.35") + "9.0 press Firlat\n", 14, {"--content", content.string()});
   double panel = -1, landed = -1;
   for (const auto& e : events) {
-    if (panel < 0 && e["event"] == "ui" && e["name"] == "firlatmaPaneli" && e["visible"] == true) panel = e["t"].get<double>();
-    if (panel > 0 && e["t"].get<double>() > 9.0 && e["event"] == "state" && e["to"] == "Zeminde") landed = e["t"].get<double>();
+    if (panel < 0 && e["event"] == "ui" && e["name"] == "firlatmaPaneli" && e["visible"] == true)
+      panel = e["t"].get<double>();
+    if (panel > 0 && e["t"].get<double>() > 9.0 && e["event"] == "state" && e["to"] == "Zeminde")
+      landed = e["t"].get<double>();
   }
   ASSERT_GT(panel, 0) << ::testing::PrintToString(story(events));
   EXPECT_LT(panel, 9.0);
