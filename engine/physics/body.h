@@ -46,6 +46,9 @@ struct Body {
   int layer;
   std::uint64_t userData;
   bool listensToTriggers;
+  bool entering = false;  // new or given boxes: waiting to be put into Bullet as it now is
+  bool leaving = false;   // destroyed, waiting for the sweep that takes it out of Bullet
+  int sweepIndex = -1;    // its place among Bullet's moving bodies during that sweep
   btVector3 localInertia{1, 1, 1};
   // Velocities as the last step began: contacts report how bodies met, not how the solver
   // left them.

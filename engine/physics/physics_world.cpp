@@ -47,6 +47,7 @@ void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
   w.events.clear();
   if (!(dt > 0.0f)) return;
+  w.catchUp();
   w.recordVelocities();
   // No sub-steps: one call, one step of dt.
   w.world.stepSimulation(dt, 0, dt);
@@ -58,6 +59,7 @@ void PhysicsWorld::step(float dt) {
 std::span<const ContactEvent> PhysicsWorld::events() const { return impl_->events; }
 
 std::size_t PhysicsWorld::pairCount() const {
+  impl_->catchUp();
   return static_cast<std::size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
 }
 
@@ -77,6 +79,7 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
   Impl& w = *impl_;
   if (layerA < 0 || layerB < 0 || layerA >= layerCount || layerB >= layerCount) return;
   if (w.layers.collide(layerA, layerB) == collide) return;
+  w.catchUp();
   w.layers.set(layerA, layerB, collide);
   w.bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) { w.restructure(*b); });
 }
@@ -90,6 +93,7 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
                                             bool hitTriggers) const {
   Impl& w = *impl_;
   if (!(maxDistance > 0.0f) || glm::dot(direction, direction) < 1e-12f) return std::nullopt;
+  w.catchUp();
   if (w.aabbsStale) {
     w.world.updateAabbs();
     w.aabbsStale = false;
@@ -119,7 +123,7 @@ HingeId PhysicsWorld::addHinge(BodyId body, glm::vec3 worldAnchor, glm::vec3 wor
 
 HingeId PhysicsWorld::addHinge(BodyId bodyA, BodyId bodyB, glm::vec3 worldAnchor, glm::vec3 worldAxis) {
   Impl& w = *impl_;
-  Body* a = w.body(bodyA);
+  Body* a = w.live(bodyA);
   Body* b = w.body(bodyB);
   if (!a || a == b || (bodyB && !b) || glm::dot(worldAxis, worldAxis) < 1e-12f) return {};
   const btTransform frame = hingeFrame(worldAnchor, worldAxis);

@@ -14,7 +14,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   auto& slot = *w.bodies.get(id);
   slot = std::make_unique<Body>(id, desc);
   configureMotion(*slot, w.gravity);
-  w.addToWorld(*slot);
+  w.enter(*slot);
   w.aabbsStale = true;
   return id;
 }
@@ -23,13 +23,11 @@ void PhysicsWorld::destroyBody(BodyId id) {
   Impl& w = *impl_;
   Body* b = w.body(id);
   if (!b) return;
-  w.removeHingesOf(id);
+  if (w.hinges.size() > 0) w.removeHingesOf(id);
   w.wakePartners(*b);
   w.ledger.forgetBody(id.index);
-  w.cancelEvents([id](const ContactSide& s) { return s.body == id; });
-  w.removeFromWorld(*b);
-  for (BodyPart* part : {&b->solid, &b->triggers})
-    for (std::uint32_t slot : part->boxes) w.boxes.erase(w.boxes.handleAt(slot));
+  w.cancelEvents(id);
+  w.retire(*w.bodies.get(id));
   w.bodies.erase(id);
 }
 
@@ -37,7 +35,7 @@ bool PhysicsWorld::contains(BodyId body) const { return impl_->body(body) != nul
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 
 void PhysicsWorld::setMotion(BodyId id, Motion motion) {
-  Body* b = impl_->body(id);
+  Body* b = impl_->live(id);
   if (!b || b->motion == motion) return;
   b->motion = motion;
   impl_->restructure(*b);
@@ -56,7 +54,7 @@ void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
 bool PhysicsWorld::isKinematic(BodyId id) const { return motion(id) == Motion::Kinematic; }
 
 void PhysicsWorld::setMass(BodyId id, float mass) {
-  Body* b = impl_->body(id);
+  Body* b = impl_->live(id);
   if (!b || !(mass > 0.0f)) return;
   b->localInertia *= mass / b->mass;
   b->mass = mass;
@@ -74,7 +72,7 @@ float PhysicsWorld::mass(BodyId id) const {
 }
 
 void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
-  Body* b = impl_->body(id);
+  Body* b = impl_->live(id);
   if (!b) return;
   b->useGravity = useGravity;
   b->rigid.setGravity(useGravity ? impl_->gravity : btVector3(0, 0, 0));
@@ -87,12 +85,12 @@ bool PhysicsWorld::usesGravity(BodyId id) const {
 }
 
 Pose PhysicsWorld::pose(BodyId id) const {
-  const Body* b = impl_->body(id);
+  const Body* b = impl_->live(id);
   return b ? toPose(b->origin()) : Pose{};
 }
 
 void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
-  Body* b = impl_->body(id);
+  Body* b = impl_->live(id);
   if (!b) return;
   b->placeAt(toBt(pose), true);
   impl_->updateAabbs(*b);
@@ -100,7 +98,7 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
 }
 
 void PhysicsWorld::moveKinematic(BodyId id, const Pose& pose) {
-  Body* b = impl_->body(id);
+  Body* b = impl_->live(id);
   if (!b) return;
   if (b->motion != Motion::Kinematic) return setPose(id, pose);
   b->placeAt(toBt(pose), false);
@@ -108,29 +106,29 @@ void PhysicsWorld::moveKinematic(BodyId id, const Pose& pose) {
 }
 
 glm::vec3 PhysicsWorld::centerOfMass(BodyId id) const {
-  const Body* b = impl_->body(id);
+  const Body* b = impl_->live(id);
   return b ? toGlm(b->rigid.getCenterOfMassPosition()) : glm::vec3(0.0f);
 }
 
 glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
-  const Body* b = impl_->body(id);
+  const Body* b = impl_->live(id);
   return b ? toGlm(b->rigid.getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::setLinearVelocity(BodyId id, glm::vec3 velocity) {
-  Body* b = impl_->body(id);
+  Body* b = impl_->live(id);
   if (!b || b->motion == Motion::Static) return;
   b->rigid.setLinearVelocity(toBt(velocity));
   if (b->motion == Motion::Dynamic) b->rigid.activate(true);
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
-  const Body* b = impl_->body(id);
+  const Body* b = impl_->live(id);
   return b ? toGlm(b->rigid.getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 velocity) {
-  Body* b = impl_->body(id);
+  Body* b = impl_->live(id);
   if (!b || b->motion == Motion::Static) return;
   b->rigid.setAngularVelocity(toBt(velocity));
   if (b->motion == Motion::Dynamic) b->rigid.activate(true);
@@ -169,7 +167,7 @@ void PhysicsWorld::setDamping(BodyId id, float linear, float angular) {
 }
 
 void PhysicsWorld::addForce(BodyId id, glm::vec3 force, ForceMode mode) {
-  Body* b = impl_->dynamicBody(id);
+  Body* b = impl_->liveDynamic(id);
   if (!b) return;
   const btVector3 f = toBt(force);
   switch (mode) {
@@ -182,7 +180,7 @@ void PhysicsWorld::addForce(BodyId id, glm::vec3 force, ForceMode mode) {
 }
 
 void PhysicsWorld::addForceAtPosition(BodyId id, glm::vec3 force, glm::vec3 point, ForceMode mode) {
-  Body* b = impl_->dynamicBody(id);
+  Body* b = impl_->liveDynamic(id);
   if (!b) return;
   btRigidBody& r = b->rigid;
   const btVector3 f = toBt(force);
@@ -207,16 +205,16 @@ void PhysicsWorld::addForceAtPosition(BodyId id, glm::vec3 force, glm::vec3 poin
 }
 
 bool PhysicsWorld::isAwake(BodyId id) const {
-  const Body* b = impl_->body(id);
+  const Body* b = impl_->live(id);
   return b && b->motion != Motion::Static && b->rigid.isActive();
 }
 
 void PhysicsWorld::wake(BodyId id) {
-  if (Body* b = impl_->body(id)) impl_->wakeAfterChange(*b);
+  if (Body* b = impl_->live(id)) impl_->wakeAfterChange(*b);
 }
 
 void PhysicsWorld::setLayer(BodyId id, int layer) {
-  Body* b = impl_->body(id);
+  Body* b = impl_->live(id);
   if (!b || layer < 0 || layer >= layerCount || b->layer == layer) return;
   b->layer = layer;
   impl_->restructure(*b);
@@ -228,7 +226,7 @@ int PhysicsWorld::layer(BodyId id) const {
 }
 
 void PhysicsWorld::setListensToTriggers(BodyId id, bool listens) {
-  Body* b = impl_->body(id);
+  Body* b = impl_->live(id);
   if (!b || b->listensToTriggers == listens) return;
   b->listensToTriggers = listens;
   impl_->restructure(*b);
@@ -260,18 +258,19 @@ BoxId PhysicsWorld::addBox(BodyId bodyId, const BoxDesc& desc) {
   resizeBoxShape(*box.shape, box.desc.halfExtents);
   const BoxId id = w.boxes.insert(std::move(box));
   b->part(desc.trigger).boxes.push_back(id.index);
-  w.restructure(*b);
+  w.enter(*b);
   return id;
 }
 
 void PhysicsWorld::destroyBox(BoxId id) {
   Impl& w = *impl_;
+  w.catchUp();
   Box* box = w.boxes.get(id);
   if (!box) return;
   Body& b = *w.body(box->body);
   std::erase(b.part(box->desc.trigger).boxes, id.index);
-  w.ledger.forgetBox(id);
-  w.cancelEvents([id](const ContactSide& s) { return s.box == id; });
+  w.ledger.forgetBox(id, b.id.index);
+  w.cancelEvents(b.id, id);
   w.restructure(b);  // lets go of the shape before it is freed
   w.boxes.erase(id);
 }
@@ -280,6 +279,7 @@ bool PhysicsWorld::contains(BoxId box) const { return impl_->boxes.get(box) != n
 
 void PhysicsWorld::setBoxTrigger(BoxId id, bool trigger) {
   Impl& w = *impl_;
+  w.catchUp();
   Box* box = w.boxes.get(id);
   if (!box || box->desc.trigger == trigger) return;
   Body& b = *w.body(box->body);
@@ -291,6 +291,7 @@ void PhysicsWorld::setBoxTrigger(BoxId id, bool trigger) {
 
 void PhysicsWorld::setBoxGeometry(BoxId id, glm::vec3 center, glm::vec3 halfExtents) {
   Impl& w = *impl_;
+  w.catchUp();
   Box* box = w.boxes.get(id);
   if (!box) return;
   Body& b = *w.body(box->body);

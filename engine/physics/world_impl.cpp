@@ -32,12 +32,14 @@ PhysicsWorld::Impl::Impl(glm::vec3 g) : gravity(toBt(g)) {
 
 PhysicsWorld::Impl::~Impl() {
   hinges.forEach([&](HingeId, Hinge& h) { world.removeConstraint(h.constraint.get()); });
+  sweep();
   bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) { removeFromWorld(*b); });
 }
 
 // A rigid body without solid boxes is only needed to simulate a dynamic body: trigger-only cubes
 // stay out of the broadphase but for their trigger part.
 void PhysicsWorld::Impl::addToWorld(Body& b) {
+  sweep();  // a new proxy must not pair with a leaving one
   if (b.motion == Motion::Dynamic || !b.solid.boxes.empty()) world.addRigidBody(&b.rigid);
   if (!b.triggers.boxes.empty()) world.addCollisionObject(&b.triggerObject);
 }
@@ -48,8 +50,88 @@ void PhysicsWorld::Impl::removeFromWorld(Body& b) {
 }
 
 void PhysicsWorld::Impl::updateAabbs(Body& b) {
+  sweep();  // moved bounds make pairs at once
   if (b.rigid.getBroadphaseHandle()) world.updateSingleAabb(&b.rigid);
   if (b.triggerObject.getBroadphaseHandle()) world.updateSingleAabb(&b.triggerObject);
+}
+
+void PhysicsWorld::Impl::retire(std::unique_ptr<Body>& b) {
+  const bool inBullet = b->rigid.getBroadphaseHandle() || b->triggerObject.getBroadphaseHandle();
+  for (BodyPart* part : {&b->solid, &b->triggers}) {
+    for (std::uint32_t slot : part->boxes) {
+      if (inBullet) leavingShapes.push_back(std::move(boxes.atIndex(slot)->shape));
+      boxes.erase(boxes.handleAt(slot));
+    }
+    part->boxes.clear();  // the pair filter and rays pass a part without boxes by
+  }
+  if (!inBullet) return;
+  b->leaving = true;
+  leaving.push_back(std::move(b));
+}
+
+// Taking bodies out one by one costs each a scan of every pair (twice) and of every moving body.
+// Here the leaving bodies' pairs go in one pass, and Bullet's moving bodies are kept in the order
+// the removals one by one would leave them.
+void PhysicsWorld::Impl::sweep() {
+  if (leaving.empty()) return;
+  struct LeavingPairs final : btOverlapCallback {
+    bool processOverlap(btBroadphasePair& pair) override {
+      return leavingProxy(pair.m_pProxy0) || leavingProxy(pair.m_pProxy1);
+    }
+    static bool leavingProxy(const btBroadphaseProxy* p) {
+      return bodyOf(*static_cast<const btCollisionObject*>(p->m_clientObject)).leaving;
+    }
+  } leavingPairs;
+  pairCache.processAllOverlappingPairs(&leavingPairs, &dispatcher);
+
+  btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i)
+    if (Body& b = bodyOf(*moving[i]); b.leaving) b.sweepIndex = i;
+  pairCache.beginSweep();
+  for (std::unique_ptr<Body>& b : leaving) {
+    if (b->triggerObject.getBroadphaseHandle()) world.btCollisionWorld::removeCollisionObject(&b->triggerObject);
+    if (!b->rigid.getBroadphaseHandle()) continue;
+    if (const int at = b->sweepIndex; at >= 0) {
+      moving.swap(at, moving.size() - 1);
+      moving.pop_back();
+      if (at < moving.size())
+        if (Body& moved = bodyOf(*moving[at]); moved.leaving) moved.sweepIndex = at;
+    }
+    world.btCollisionWorld::removeCollisionObject(&b->rigid);
+  }
+  pairCache.endSweep();
+  leaving.clear();
+  leavingShapes.clear();
+}
+
+void PhysicsWorld::Impl::enter(Body& b) {
+  if (b.entering) return;
+  b.entering = true;
+  entering.push_back(b.id);
+}
+
+void PhysicsWorld::Impl::catchUp() {
+  sweep();
+  for (std::size_t i = 0; i < entering.size(); ++i) {
+    if (Body* b = body(entering[i]); b && b->entering) {
+      b->entering = false;
+      restructure(*b);
+    }
+  }
+  entering.clear();
+}
+
+void PhysicsWorld::Impl::cancelEvents(BodyId body, BoxId box) {
+  if (events.empty()) return;
+  if (!eventIndex.built())
+    eventIndex.build(events.size(), [this](std::size_t i) {
+      return std::pair{events[i].a.body.index, events[i].b.body.index};
+    });
+  for (std::uint32_t i : eventIndex.of(body.index)) {
+    ContactEvent& e = events[i];
+    const bool named = box ? (e.a.box == box || e.b.box == box) : (e.a.body == body || e.b.body == body);
+    if (named) e.kind = ContactKind::Cancelled;
+  }
 }
 
 // Bodies asleep on this one have no island of their own to wake them when it changes.
@@ -92,11 +174,9 @@ void PhysicsWorld::Impl::updateHingeFrames(const Body& b) {
 }
 
 void PhysicsWorld::Impl::removeHingesOf(BodyId id) {
-  std::vector<HingeId> doomed;
   hinges.forEach([&](HingeId hid, Hinge& h) {
-    if (h.a == id || h.b == id) doomed.push_back(hid);
+    if (h.a == id || h.b == id) removeHinge(hid);
   });
-  for (HingeId hid : doomed) removeHinge(hid);
 }
 
 void PhysicsWorld::Impl::removeHinge(HingeId id) {
@@ -140,6 +220,7 @@ void PhysicsWorld::Impl::followTriggers() {
 }
 
 void PhysicsWorld::Impl::harvestContacts() {
+  eventIndex.invalidate();
   ledger.beginStep();
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {

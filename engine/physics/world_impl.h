@@ -2,8 +2,10 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/contact_ledger.h"
+#include "engine/physics/pair_cache.h"
 #include "engine/physics/pair_filter.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/slot_index.h"
 #include "engine/physics/slot_map.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -14,71 +16,88 @@
 namespace engine::physics {
 
 struct Hinge {
-    std::unique_ptr<btHingeConstraint> constraint;
-    BodyId a;
-    BodyId b;  // invalid: fixed in the world
-    // Hinge frames relative to each body's origin (b's is in the world without b), so that they
-    // survive changes of the bodies' centres of mass.
-    btTransform frameInA;
-    btTransform frameInB;
+  std::unique_ptr<btHingeConstraint> constraint;
+  BodyId a;
+  BodyId b;  // invalid: fixed in the world
+  // Hinge frames relative to each body's origin (b's is in the world without b), so that they
+  // survive changes of the bodies' centres of mass.
+  btTransform frameInA;
+  btTransform frameInB;
 };
 
 // What PhysicsWorld keeps: the Bullet world, our bodies, boxes and hinges, and the contact
 // ledger, with the bookkeeping that keeps Bullet in line with them.
 struct PhysicsWorld::Impl {
-    explicit Impl(glm::vec3 gravity);
-    ~Impl();
+  explicit Impl(glm::vec3 gravity);
+  ~Impl();
 
-    Body* body(BodyId id) {
-        auto* b = bodies.get(id);
-        return b ? b->get() : nullptr;
-    }
-    const Body* body(BodyId id) const { return const_cast<Impl*>(this)->body(id); }
-    Body* dynamicBody(BodyId id) {
-        Body* b = body(id);
-        return b && b->motion == Motion::Dynamic ? b : nullptr;
-    }
+  Body* body(BodyId id) {
+    auto* b = bodies.get(id);
+    return b ? b->get() : nullptr;
+  }
+  const Body* body(BodyId id) const { return const_cast<Impl*>(this)->body(id); }
+  Body* dynamicBody(BodyId id) {
+    Body* b = body(id);
+    return b && b->motion == Motion::Dynamic ? b : nullptr;
+  }
 
-    void addToWorld(Body& b);
-    void removeFromWorld(Body& b);
-    void updateAabbs(Body& b);
-    void wakePartners(const Body& b);
-    void wakeAfterChange(Body& b);
-    void restructure(Body& b);
-    void updateHingeFrames(const Body& b);
-    void removeHingesOf(BodyId id);
-    void removeHinge(HingeId id);
+  void addToWorld(Body& b);
+  void removeFromWorld(Body& b);
+  // A destroyed body leaves Bullet with the next sweep, which takes every leaving body out at
+  // once; until then it pairs with nothing and no ray finds it.
+  void retire(std::unique_ptr<Body>& b);
+  void sweep();
+  // A new body, or one given boxes, is put into Bullet once, as its boxes then are: before the
+  // next step, ray or anything else that asks Bullet or the body's shape.
+  void enter(Body& b);
+  void catchUp();
+  Body* live(BodyId id) {
+    catchUp();
+    return body(id);
+  }
+  Body* liveDynamic(BodyId id) {
+    catchUp();
+    return dynamicBody(id);
+  }
+  void updateAabbs(Body& b);
+  void wakePartners(const Body& b);
+  void wakeAfterChange(Body& b);
+  void restructure(Body& b);
+  void updateHingeFrames(const Body& b);
+  void removeHingesOf(BodyId id);
+  void removeHinge(HingeId id);
 
-    // Marks Cancelled the events with a side that `names` picks.
-    template <class Names>
-    void cancelEvents(Names&& names) {
-        for (ContactEvent& e : events)
-            if (names(e.a) || names(e.b)) e.kind = ContactKind::Cancelled;
-    }
+  // Marks Cancelled the events of a body, or of one of its boxes.
+  void cancelEvents(BodyId body, BoxId box = {});
 
-    // The side of a contact or hit: body, and the box from a compound child index (-1: none).
-    ContactSide side(const Body& b, bool trigger, int child) const;
+  // The side of a contact or hit: body, and the box from a compound child index (-1: none).
+  ContactSide side(const Body& b, bool trigger, int child) const;
 
-    void recordVelocities();
-    void followTriggers();
-    void harvestContacts();
+  void recordVelocities();
+  void followTriggers();
+  void harvestContacts();
 
-    btVector3 gravity;
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    LayerMatrix layers;
-    PairFilter filter{layers};
-    btRigidBody fixed{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)};  // hinge anchor
+  btVector3 gravity;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  PairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LayerMatrix layers;
+  PairFilter filter{layers};
+  btRigidBody fixed{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)};  // hinge anchor
 
-    SlotMap<std::unique_ptr<Body>, BodyId> bodies;
-    BoxMap boxes;
-    SlotMap<Hinge, HingeId> hinges;
-    ContactLedger ledger;
-    std::vector<ContactEvent> events;
-    bool aabbsStale = false;  // Bullet refreshes bounds before a step, not after it
+  SlotMap<std::unique_ptr<Body>, BodyId> bodies;
+  BoxMap boxes;
+  SlotMap<Hinge, HingeId> hinges;
+  ContactLedger ledger;
+  std::vector<ContactEvent> events;
+  SlotIndex eventIndex;  // events by body slot, built on the first cancel after a step
+  std::vector<BodyId> entering;
+  std::vector<std::unique_ptr<Body>> leaving;
+  std::vector<std::unique_ptr<btBoxShape>> leavingShapes;  // Bullet may still point at them
+  bool aabbsStale = false;                                 // Bullet refreshes bounds before a step, not after it
 };
 
 }  // namespace engine::physics
