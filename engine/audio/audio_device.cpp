@@ -7,18 +7,29 @@
 
 namespace engine {
 
-AudioDevice::AudioDevice(const AudioSettings& settings) {
-  const int voices = std::clamp(settings.voices, 1, 256);
+AudioDevice::AudioDevice(const AudioSettings& settings) : settings_(settings) {
+  settings_.voices = std::clamp(settings.voices, 1, 256);
+  output_ = std::make_unique<SilentOutput>(settings_.voices);
+  owners_.assign(static_cast<std::size_t>(output_->channelCount()), 0);
   if (settings.headless) {
     silentReason_ = "headless run";
   } else {
-    AudioSettings card = settings;
-    card.voices = voices;
-    output_ = MixerOutput::open(card, silentReason_);
-    silent_ = output_ == nullptr;
+    cardPending_ = true;
+    silentReason_ = "the sound card is not open yet";
+    if (!settings.cardLater) openCard();
   }
-  if (silent_) output_ = std::make_unique<SilentOutput>(voices);
+}
+
+void AudioDevice::openCard() {
+  if (!cardPending_) return;
+  cardPending_ = false;
+  auto card = MixerOutput::open(settings_, silentReason_);
+  if (!card) return;
+  output_ = std::move(card);
+  silent_ = false;
+  silentReason_.clear();
   owners_.assign(static_cast<std::size_t>(output_->channelCount()), 0);
+  if (paused_) output_->setPaused(true);
 }
 
 AudioDevice::~AudioDevice() = default;
@@ -57,7 +68,14 @@ void AudioDevice::setVolume(VoiceId voice, float volume) {
 }
 
 void AudioDevice::update(double seconds) { output_->advance(seconds); }
-void AudioDevice::pause() { output_->setPaused(true); }
-void AudioDevice::resume() { output_->setPaused(false); }
+void AudioDevice::pause() {
+  paused_ = true;
+  output_->setPaused(true);
+}
+
+void AudioDevice::resume() {
+  paused_ = false;
+  output_->setPaused(false);
+}
 
 }  // namespace engine

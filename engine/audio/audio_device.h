@@ -39,6 +39,9 @@ class AudioDevice {
  public:
   explicit AudioDevice(const AudioSettings& settings = {});
   ~AudioDevice();
+  // Opens the sound card of settings made with `cardLater`, before anything plays: the device
+  // stays silent when none opens. Does nothing otherwise, or when already done.
+  void openCard();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
@@ -64,8 +67,11 @@ class AudioDevice {
  private:
   bool owns(VoiceId voice) const;
 
+  AudioSettings settings_;
   std::unique_ptr<VoiceOutput> output_;
   bool silent_ = true;
+  bool cardPending_ = false;
+  bool paused_ = false;
   std::string silentReason_;
   std::vector<std::uint64_t> owners_;  // serial of the voice last started on each channel
   std::uint64_t nextSerial_ = 1;
