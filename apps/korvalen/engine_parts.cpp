@@ -10,20 +10,19 @@ namespace fs = std::filesystem;
 engine::AudioSettings audioSettings(bool headless) {
   engine::AudioSettings s;
   s.headless = headless;
+  s.cardLater = true;
   return s;
-}
-
-engine::ClipLibrary loadClips(const fs::path& folder) {
-  if (!fs::is_directory(folder)) return {};
-  auto clips = engine::ClipLibrary::load(folder);
-  for (const auto& error : clips.errors()) spdlog::error("{}", error);
-  return clips;
 }
 
 }  // namespace
 
 EngineParts::EngineParts(engine::World& world, const fs::path& content, engine::harness::Trace& trace, bool headless)
+    : EngineParts(world, content, ContentWork(content), trace, headless) {}
+
+EngineParts::EngineParts(engine::World& world, const fs::path& content, ContentWork work, engine::harness::Trace& trace,
+                         bool headless)
     : world_(world),
+      headless_(headless),
       fonts_(std::make_unique<engine::render::Fonts>()),
       renderScene_(world),
       physics_(world),
@@ -31,18 +30,19 @@ EngineParts::EngineParts(engine::World& world, const fs::path& content, engine::
       worldPictures_(world, pictures_),
       animator_(world),
       audio_(audioSettings(headless)),
-      clips_(loadClips(content / "sounds")) {
+      clips_(work.takeClips()) {
+  for (const auto& error : clips_.errors()) spdlog::error("{}", error);
   if (fs::is_directory(content / "animations")) animations_.loadFolder(content / "animations");
-  if (fs::is_directory(content / "pictures")) pictures_.loadFolder(content / "pictures");
+  pictures_ = work.takePictures();
   if (headless) pictures_.releasePixels();
   ui_.setPictureResolver(pictures_.resolver<engine::ui::PictureInfo>());
   world_.provide<engine::anim::AnimationLibrary>(&animations_);
   world_.provide<engine::AudioDevice>(&audio_);
   world_.provide<engine::ClipLibrary>(&clips_);
-  if (!headless && audio_.isSilent()) spdlog::info("no sound: {}", audio_.silentReason());
 
   ui_.setTextMeasurer([this](std::string_view text, float size, bool bold) {
-    const auto measured = fonts_->measure(text, size, bold ? engine::render::FontFace::Bold : engine::render::FontFace::Regular);
+    const auto measured =
+        fonts_->measure(text, size, bold ? engine::render::FontFace::Bold : engine::render::FontFace::Regular);
     return glm::vec2(measured.width, measured.height);
   });
   ui_.observer.visibility = [&trace](const engine::GameObject& o, bool visible) { trace.ui(o.name(), visible); };
@@ -59,9 +59,19 @@ EngineParts::~EngineParts() {
 }
 
 void EngineParts::beforeFrame(const engine::Input& input, glm::ivec2 screen) {
+  setScreenSize(screen);
+  ui_.handleInput(input);
+}
+
+void EngineParts::setScreenSize(glm::ivec2 screen) {
   renderScene_.setScreenSize(screen);
   ui_.setScreenSize(glm::vec2(screen));
-  ui_.handleInput(input);
+}
+
+void EngineParts::openSound() {
+  if (!audio_.isSilent()) return;
+  audio_.openCard();
+  if (audio_.isSilent() && !headless_) spdlog::info("no sound: {}", audio_.silentReason());
 }
 
 void EngineParts::afterFrame(double seconds) { audio_.update(seconds); }

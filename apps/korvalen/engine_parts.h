@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "apps/korvalen/content_work.h"
 #include "engine/anim/animation_library.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_device.h"
@@ -24,12 +25,19 @@ namespace korvalen {
 // the world as a service.
 class EngineParts {
  public:
-  // Content is read from `content`: animations/ and sounds/. Throws on broken content.
+  // Content is read from `content`: animations/, and pictures/ and sounds/ through `work`, which
+  // this waits for. Throws on broken content.
+  EngineParts(engine::World& world, const std::filesystem::path& content, ContentWork work,
+              engine::harness::Trace& trace, bool headless);
+  // Makes its pictures and sounds itself.
   EngineParts(engine::World& world, const std::filesystem::path& content, engine::harness::Trace& trace, bool headless);
   ~EngineParts();
 
   // Before the world's frame: touches reach the interface first.
   void beforeFrame(const engine::Input& input, glm::ivec2 screen);
+  void setScreenSize(glm::ivec2 screen);
+  // Opens the sound card of a windowed run; until then it is silent. Before anything plays.
+  void openSound();
   // After it, with the unscaled frame time.
   void afterFrame(double seconds);
 
@@ -42,6 +50,7 @@ class EngineParts {
 
  private:
   engine::World& world_;
+  bool headless_;
   std::unique_ptr<engine::render::Fonts> fonts_;
   engine::render::pictures::PictureLibrary pictures_;  // before the interface, which resolves into it
   engine::render::RenderScene renderScene_;

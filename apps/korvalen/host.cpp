@@ -12,6 +12,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "apps/korvalen/content_work.h"
 #include "apps/korvalen/engine_parts.h"
 #include "apps/korvalen/presenter.h"
 #include "engine/core/world.h"
@@ -96,7 +97,8 @@ engine::Ticks ticksOf(double seconds) {
 
 class Run {
  public:
-  Run(const engine::harness::Options& options, const HostConfig& config) : options_(options), config_(config) {}
+  Run(const engine::harness::Options& options, const HostConfig& config, std::chrono::steady_clock::time_point started)
+      : options_(options), config_(config), started_(started) {}
   ~Run() {
     // Objects go while the systems they unregister from still exist.
     try {
@@ -121,8 +123,14 @@ class Run {
   bool writesFailed();
   glm::ivec2 screenSize() const { return presenter_ ? presenter_->size() : glm::ivec2(540, 960); }
 
+  // Milliseconds since the process started, for the start-up timings.
+  long long elapsedMs() const;
+
   const engine::harness::Options& options_;
   const HostConfig& config_;
+  std::chrono::steady_clock::time_point started_;
+  // The console alone: timings differ from run to run, so they never reach the trace.
+  std::unique_ptr<spdlog::logger> console_;
   Trace trace_;
   std::unique_ptr<engine::Store> store_;
   Clocks clocks_;
@@ -154,7 +162,9 @@ int Run::setUp() {
     }
     trace_ = std::move(std::get<Trace>(opened));
   }
-  spdlog::default_logger()->sinks().push_back(std::make_shared<TraceSink>(trace_));
+  auto& sinks = spdlog::default_logger()->sinks();
+  console_ = std::make_unique<spdlog::logger>("", sinks.begin(), sinks.end());
+  sinks.push_back(std::make_shared<TraceSink>(trace_));
 
   if (options_.script) {
     auto loaded = engine::harness::Script::load(*options_.script);
@@ -213,15 +223,28 @@ int Run::setUp() {
   world_->provide<platform::Advertising>(ads_.get());
   world_->provide<platform::Attribution>(attribution_.get());
   world_->provide<game::RunHalt>(&halt_);
+  // Pictures and sounds are made on worker threads while the window opens.
+  ContentWork work(content);
+  std::unique_ptr<engine::render::Window> window;
+  long long windowShownMs = 0;
+  if (!options_.headless) {
+    try {
+      window = openWindow(config_.background);
+    } catch (const std::exception& e) {
+      spdlog::error("cannot open the window: {}", e.what());
+      return kExitDisplay;
+    }
+    windowShownMs = elapsedMs();
+  }
   try {
-    parts_ = std::make_unique<EngineParts>(*world_, content, trace_, options_.headless);
+    parts_ = std::make_unique<EngineParts>(*world_, content, std::move(work), trace_, options_.headless);
   } catch (const std::exception& e) {
     spdlog::error("{}", e.what());
     return kExitContent;
   }
-  if (!options_.headless) {
+  if (window) {
     try {
-      presenter_ = std::make_unique<Presenter>(*parts_, input_);
+      presenter_ = std::make_unique<Presenter>(*parts_, input_, std::move(window));
     } catch (const std::exception& e) {
       spdlog::error("cannot open the window: {}", e.what());
       return kExitDisplay;
@@ -238,7 +261,19 @@ int Run::setUp() {
     spdlog::error("{}", e.what());
     return kExitContent;
   }
-  return writesFailed() ? exitCode_ : 0;
+  if (writesFailed()) return exitCode_;
+  if (presenter_) {
+    // The first scene shows before its first frame runs, as soon as it is loaded.
+    parts_->setScreenSize(screenSize());
+    presenter_->draw(std::nullopt);
+    console_->info("first frame drawn after {} ms (the window opened after {} ms)", elapsedMs(), windowShownMs);
+    parts_->openSound();
+  }
+  return 0;
+}
+
+long long Run::elapsedMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
 }
 
 void Run::stop(int code) {
@@ -391,6 +426,7 @@ void Run::runFrame(double dt) {
 }  // namespace
 
 int runHost(int argc, const char* const* argv, const HostConfig& config) {
+  const auto started = std::chrono::steady_clock::now();
   auto parsed = engine::harness::parseOptions(argc, argv);
   if (auto* help = std::get_if<engine::harness::Help>(&parsed)) {
     std::fputs(help->text.c_str(), stdout);
@@ -401,7 +437,7 @@ int runHost(int argc, const char* const* argv, const HostConfig& config) {
     return engine::harness::exitCode(error->kind);
   }
   const auto options = std::get<engine::harness::Options>(parsed);
-  Run run(options, config);
+  Run run(options, config, started);
   return run.exec();
 }
 

@@ -1,16 +1,27 @@
 #include "apps/korvalen/presenter.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/input/input.h"
 #include "apps/korvalen/engine_parts.h"
+#include "engine/input/input.h"
 #include "engine/render/scene/interface_drawing.h"
 
 namespace korvalen {
 
-Presenter::Presenter(EngineParts& parts, engine::Input& input)
-    : parts_(parts), input_(input), window_(engine::render::WindowOptions{}) {
+std::unique_ptr<engine::render::Window> openWindow(glm::vec3 background) {
+  auto window = std::make_unique<engine::render::Window>(engine::render::WindowOptions{});
+  const glm::ivec2 pixels = window->drawableSize();
+  glViewport(0, 0, pixels.x, pixels.y);
+  glClearColor(background.r, background.g, background.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  window->swap();
+  return window;
+}
+
+Presenter::Presenter(EngineParts& parts, engine::Input& input, std::unique_ptr<engine::render::Window> window)
+    : parts_(parts), input_(input), window_(std::move(window)) {
   renderer_ = std::make_unique<engine::render::Renderer>(parts_.fonts());
   parts_.pictures().upload(*renderer_);
   // Images look their pictures up again, now with texture ids.
@@ -19,7 +30,7 @@ Presenter::Presenter(EngineParts& parts, engine::Input& input)
 }
 
 bool Presenter::pumpEvents() {
-  const glm::ivec2 windowSize = window_.size();
+  const glm::ivec2 windowSize = window_->size();
   SDL_Event event;
   bool open = true;
   while (SDL_PollEvent(&event)) {
@@ -30,7 +41,7 @@ bool Presenter::pumpEvents() {
 }
 
 void Presenter::draw(const std::optional<std::filesystem::path>& screenshot) {
-  const glm::ivec2 pixels = window_.drawableSize();
+  const glm::ivec2 pixels = window_->drawableSize();
   parts_.renderScene().collect(frame_);
   parts_.worldPictures().collect(frame_);
   parts_.interfaceList().clear();
@@ -43,8 +54,8 @@ void Presenter::draw(const std::optional<std::filesystem::path>& screenshot) {
       spdlog::error("screenshot {}: {}", screenshot->string(), error);
     }
   }
-  renderer_->present(window_.size());
-  window_.swap();
+  renderer_->present(window_->size());
+  window_->swap();
 }
 
 }  // namespace korvalen

@@ -20,22 +20,27 @@ namespace korvalen {
 
 class EngineParts;
 
+// Opens the game's window and shows `background` in it at once, so that neither black nor stale
+// pixels show while the rest starts. Throws std::runtime_error when no window can be had.
+std::unique_ptr<engine::render::Window> openWindow(glm::vec3 background);
+
 // The window of a windowed run: reads its events and draws the scene into it.
 class Presenter {
  public:
-  Presenter(EngineParts& parts, engine::Input& input);
+  // Makes the renderer in `window` and uploads every picture.
+  Presenter(EngineParts& parts, engine::Input& input, std::unique_ptr<engine::render::Window> window);
 
   // Hands window events to the input; false once the window is closed.
   bool pumpEvents();
   // Draws a frame; saves it first when a screenshot is asked for.
   void draw(const std::optional<std::filesystem::path>& screenshot);
-  glm::ivec2 size() const { return window_.drawableSize(); }
+  glm::ivec2 size() const { return window_->drawableSize(); }
   engine::render::Renderer& renderer() { return *renderer_; }
 
  private:
   EngineParts& parts_;
   engine::Input& input_;
-  engine::render::Window window_;
+  std::unique_ptr<engine::render::Window> window_;
   std::unique_ptr<engine::render::Renderer> renderer_;
   engine::render::FrameDesc frame_;
 };
