@@ -421,8 +421,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const auto median = run.counters.find("frame_median_us"), mean = run.counters.find("frame_mean_us");
-      if (run.run_type != Run::RT_Iteration || median == run.counters.end() || mean == run.counters.end()) continue;
-      auto& row = rows_[run.run_name.function_name];
+      if (median == run.counters.end() || mean == run.counters.end()) continue;
+      // Under --benchmark_report_aggregates_only only the aggregates arrive: their median stands in.
+      const bool single = run.run_type == Run::RT_Iteration;
+      if (!single && run.aggregate_name != "median") continue;
+      auto& row = (single ? rows_ : medianRows_)[run.run_name.function_name];
       row.median.push_back(median->second);
       row.mean.push_back(mean->second);
     }
@@ -431,8 +434,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto game = rows_.find("LevelFrame"), bare = rows_.find("BareFrame");
-    if (game == rows_.end() || bare == rows_.end()) return;
+    const auto& rows = rows_.empty() ? medianRows_ : rows_;
+    const auto game = rows.find("LevelFrame"), bare = rows.find("BareFrame");
+    if (game == rows.end() || bare == rows.end()) return;
     const double gm = mid(game->second.median), bm = mid(bare->second.median);
     const double ga = mid(game->second.mean), ba = mid(bare->second.mean);
     std::printf("\nLevel 1 frame, game and host over bare Bullet stepping the same bodies:\n");
@@ -448,7 +452,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
   }
-  std::map<std::string, Row> rows_;
+  std::map<std::string, Row> rows_, medianRows_;
 };
 
 }  // namespace
