@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_components.h"
 #include "game/common/game_services.h"
+#include "game/common/sef_adi.h"
 #include "game/common/ses.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
@@ -237,7 +238,7 @@ void BossCanavar::CanavarDevam() {
 
 void BossCanavar::onCollisionEnter(const engine::Collision& c) {
   if (!bolumlerYonetimi || bolumlerYonetimi->oyunBitti || !c.other) return;
-  if (c.other->name() == "Şef") {
+  if (c.other->name() == kSefAdi) {
     if (olu_) return;  // a falling corpse catches nobody
     yuru = false;
     tetikleriSil();

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
+#include "game/common/sef_adi.h"
 #include "game/player/bicak.h"
 #include "game/player/oyuncu.h"
 
@@ -17,7 +18,7 @@ bool Olum::yakalarMi(bool bicakVar, bool bicakOlumAlaninaCarpti, bool gurzAlani)
 void Olum::awake() { gameObject().setLayer(kOlumKatmani); }
 
 void Olum::onCollisionEnter(const engine::Collision& c) {
-  if (!c.other || c.other->name() != "Şef") return;
+  if (!c.other || c.other->name() != kSefAdi) return;
   Oyuncu* oyuncu = c.other->getComponent<Oyuncu>();
   if (!oyuncu) return;
   const bool bicakVar = static_cast<bool>(oyuncu->aktifBicak);

@@ -15,6 +15,7 @@
 #include "engine/physics/scene/physics_components.h"
 #include "engine/physics/scene/physics_system.h"
 #include "game/common/game_services.h"
+#include "game/common/sef_adi.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/player/oyuncu.h"
 #include "game/world/buz_kup.h"
@@ -251,7 +252,7 @@ void Zombi::update() {
 
 void Zombi::onCollisionEnter(const engine::Collision& c) {
   if (!bolumlerYonetimi || bolumlerYonetimi->oyunBitti || !zombiCanli || !c.other) return;
-  if (c.other->name() != "Şef") return;
+  if (c.other->name() != kSefAdi) return;
   auto* yakalanan = c.other->getComponent<Oyuncu>();
   if (yakalanan && !yakalanan->aktifBicak) yakalanan->OyuncuYakalandi();
 }

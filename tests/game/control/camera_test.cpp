@@ -14,6 +14,7 @@
 #include "engine/physics/scene/physics_components.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/scene/resources.h"
+#include "game/common/sef_adi.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
 #include "game/player/oyuncu.h"
@@ -27,7 +28,7 @@ using korvalen::test::gameTypes;
 class Camera : public ::testing::Test {
  protected:
   Camera() {
-    sef = &world.spawn("Şef").addComponent<Oyuncu>();
+    sef = &world.spawn(std::string(kSefAdi)).addComponent<Oyuncu>();
     engine::GameObject& k = world.spawn("Kamera");
     k.setPosition({10, 13, -42});
     kamera = &k.addComponent<KameraTakip>();
@@ -138,7 +139,7 @@ class ShippedCamera : public ::testing::Test {
         sablon = &resources->addTemplate("Sahne", {{"name", "Sahne"}, {"children", {o}}});
     }
     if (!sablon) throw std::runtime_error("the game scene has no Main Camera");
-    sef = &world.spawn("Şef").addComponent<Oyuncu>();
+    sef = &world.spawn(std::string(kSefAdi)).addComponent<Oyuncu>();
     kamera = resources->instantiate(world, *sablon).getComponentInChildren<KameraTakip>();
     world.frame(1.0 / 60);
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/sef_adi.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/oyun_yonetimi.h"
 #include "tests/game/control/game_world.h"
@@ -79,7 +80,7 @@ class LevelStart : public ::testing::Test {
         {{"name", "BossGok"}, {"components", {{{"type", "Sky"}}}}},
         {{"name", "Bulutlar"}, {"components", {{{"type", "BulutHareket"}, {"hiz", 2}}}}},
         {{"name", "Isik"}, {"rotation", {50, 0, 0}}},
-        {{"name", "Şef"}, {"position", {3, 0, 0}}, {"components", {{{"type", "Oyuncu"}}}}},
+        {{"name", std::string(kSefAdi)}, {"position", {3, 0, 0}}, {"components", {{{"type", "Oyuncu"}}}}},
         {{"name", "Kamera"}, {"position", {15, 10, -40}}, {"components", {{{"type", "KameraTakip"}}}}},
         {{"name", "Platformlar"}},
         {{"name", "Eklenecekler"}},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/scene/render_components.h"
+#include "game/common/sef_adi.h"
 #include "game/control/bulut_hareket.h"
 #include "game/control/kamera_takip.h"
 #include "game/control/zemin_blok.h"
@@ -251,8 +252,8 @@ TEST_F(LevelStart, TheNextSceneLoadStartsTheNextLevelWithTheSameManagers) {
 TEST_F(LevelStart, ANewChefBecomesTheCamerasTarget) {
   plainLevel(1);
   BolumlerYonetimi& b = start(json::object());
-  game.world->destroy(*game.world->find("Şef"));
-  engine::GameObject& yeni = game.world->createObject("Şef");
+  game.world->destroy(*game.world->find(std::string(kSefAdi)));
+  engine::GameObject& yeni = game.world->createObject(std::string(kSefAdi));
   yeni.addComponent<Oyuncu>();
   game.world->initialise(yeni);
   b.OyuncuDegisti();

@@ -4,26 +4,15 @@
 #include "engine/physics/scene/physics_components.h"
 #include "engine/physics/scene/physics_system.h"
 #include "engine/render/scene/render_components.h"
-#include "engine/types/engine_types.h"
 #include "game/common/sef_adi.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/zemin_blok.h"
 #include "game/control/zemin_yonetimi.h"
-#include "game/game_types.h"
 #include "game/player/oyuncu.h"
+#include "tests/support/game_types.h"
 
 namespace game {
 namespace {
-
-const engine::TypeRegistry& types() {
-  static const engine::TypeRegistry t = [] {
-    engine::TypeRegistry r;
-    engine::registerEngineTypes(r);
-    registerGameTypes(r);
-    return r;
-  }();
-  return t;
-}
 
 // Three blocks whose tops lie at `top`, their pieces `offset` below their origin, and a chef 2 tall
 // who last stood on the first block.
@@ -57,7 +46,7 @@ class Continue : public ::testing::TestWithParam<float> {
   }
 
   static constexpr float kTop = 3;
-  engine::World world{types(), 11};
+  engine::World world{korvalen::test::gameTypes(), 11};
   engine::physics::PhysicsSystem physics;
   BolumlerYonetimi* controller = nullptr;
   Oyuncu* chef = nullptr;

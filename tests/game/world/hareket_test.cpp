@@ -9,6 +9,7 @@ namespace {
 struct PingPongDurumu {
   float t, uzunluk, beklenen;
 };
+void PrintTo(const PingPongDurumu& d, std::ostream* os) { *os << "t " << d.t << " of " << d.uzunluk; }
 class PingPong : public ::testing::TestWithParam<PingPongDurumu> {};
 
 TEST_P(PingPong, RisesFallsAndRepeats) {

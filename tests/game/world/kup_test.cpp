@@ -30,6 +30,7 @@ struct YuzdeDurumu {
   bool yuzde;  // fewer than 70 % left
   bool bos;
 };
+void PrintTo(const YuzdeDurumu& d, std::ostream* os) { *os << d.kesilen << " of " << d.adet << " cut"; }
 
 class KupYuzde : public KupGrubu, public ::testing::WithParamInterface<YuzdeDurumu> {};
 

@@ -10,6 +10,7 @@ struct YaziDurumu {
   int deger;
   const char* yazi;
 };
+void PrintTo(const YaziDurumu& d, std::ostream* os) { *os << d.deger; }
 class PuanYazisi : public ::testing::TestWithParam<YaziDurumu> {};
 
 TEST_P(PuanYazisi, IsAPlusAndTheValueAsItIs) { EXPECT_EQ(EkstraPuan::yazi(GetParam().deger), GetParam().yazi); }

@@ -9,6 +9,7 @@
 #include "engine/anim/animation_library.h"
 #include "engine/anim/animation_system.h"
 #include "engine/scene/resources.h"
+#include "game/common/sef_adi.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/player/oyuncu.h"
 #include "tests/game/world/world_fixture.h"
@@ -40,7 +41,7 @@ class ShippedWorld : public WorldFixture {
     world->initialise(y);
     world->initialise(*yonetim->eklenecekler);
 
-    engine::GameObject& s = world->createObject("Şef");
+    engine::GameObject& s = world->createObject(std::string(kSefAdi));
     sef = &s.addComponent<Oyuncu>();
     sef->setEnabled(false);
     world->initialise(s);

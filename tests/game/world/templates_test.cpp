@@ -20,29 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const engine::TypeRegistry& fullTypes() {
-  static const engine::TypeRegistry types = [] {
-    engine::TypeRegistry t;
-    engine::registerEngineTypes(t);
-    registerGameTypes(t);
-    return t;
-  }();
-  return types;
-}
-
 // The world-object templates over a bare world with animation, no physics and no camera.
 class WorldTemplates : public WorldFixture {
  protected:
   WorldTemplates() {
     const fs::path content = fs::path(KORVALEN_SOURCE_DIR) / "content";
-    world = std::make_unique<engine::World>(fullTypes(), 5);
+    world = std::make_unique<engine::World>(worldTypes(), 5);
     world->provide<engine::Store>(store.get());
     world->provide<engine::harness::Trace>(&trace);
     animations.loadFolder(content / "animations");
     world->provide(&animations);
     animation = std::make_unique<engine::anim::AnimationSystem>(*world);
     // Only this folder's templates: the rest of the content may be mid-change.
-    resources = std::make_unique<engine::Resources>(fullTypes(), content);
+    resources = std::make_unique<engine::Resources>(worldTypes(), content);
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(content / "prefabs" / "world")) files.push_back(e.path());
     std::sort(files.begin(), files.end());

@@ -90,6 +90,9 @@ TEST_F(WorldFixture, TheWomanScreamsOnceAtHalfVolumeHoweverOftenSheIsCut) {
 struct OlumDurumu {
   bool bicakVar, carpti, gurz, yakalar;
 };
+void PrintTo(const OlumDurumu& d, std::ostream* os) {
+  *os << (d.bicakVar ? "knife" : "no knife") << (d.carpti ? ", in a zone" : "") << (d.gurz ? ", mace" : "");
+}
 class OlumTablosu : public ::testing::TestWithParam<OlumDurumu> {};
 
 TEST_P(OlumTablosu, OnlyAKnifeAlreadyInADeathZoneShieldsAndNeverFromAMace) {

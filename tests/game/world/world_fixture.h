@@ -10,40 +10,23 @@
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/core/world.h"
 #include "engine/harness/trace.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/store/store.h"
-#include "engine/types/engine_types.h"
-#include "game/game_types.h"
+#include "tests/support/game_types.h"
+#include "tests/support/temp_folder.h"
 
 namespace game::test {
 
-inline const engine::TypeRegistry& worldTypes() {
-  static const engine::TypeRegistry types = [] {
-    engine::TypeRegistry t;
-    engine::registerEngineTypes(t);
-    registerGameTypes(t);
-    return t;
-  }();
-  return types;
-}
+inline const engine::TypeRegistry& worldTypes() { return korvalen::test::gameTypes(); }
 
 // A bare world with a store in a fresh folder; objects are built by code, frames are 1/60 s.
 class WorldFixture : public ::testing::Test {
  protected:
   explicit WorldFixture(std::uint64_t seed = 11) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "korvalen-world-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name();
-    for (char& ch : name) {
-      if (ch == '/') ch = '_';
-    }
-    folder_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    store = std::make_unique<engine::Store>(folder_);
+    store = std::make_unique<engine::Store>(folder_.path());
     trace = std::get<engine::harness::Trace>(engine::harness::Trace::open(folder_ / "trace.jsonl"));
     world = std::make_unique<engine::World>(worldTypes(), seed);
     world->provide<engine::Store>(store.get());
@@ -52,8 +35,6 @@ class WorldFixture : public ::testing::Test {
   ~WorldFixture() override {
     world.reset();
     store.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   void frames(int n) {
@@ -71,12 +52,14 @@ class WorldFixture : public ::testing::Test {
     return out;
   }
 
+
+ private:
+  korvalen::test::TempFolder folder_;  // first made, last gone: the store and trace close before it goes
+
+ protected:
   std::unique_ptr<engine::Store> store;
   engine::harness::Trace trace;
   std::unique_ptr<engine::World> world;
-
- private:
-  std::filesystem::path folder_;
 };
 
 }  // namespace game::test
