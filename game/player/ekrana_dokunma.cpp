@@ -12,10 +12,13 @@ void EkranaDokunma::kaydet(engine::TypeRegistry& types) {
   types.add<EkranaDokunma>("EkranaDokunma").field("dokunulabilir", &EkranaDokunma::dokunulabilir);
 }
 
-void EkranaDokunma::awake() { oyuncu = world().findObjectOfType<Oyuncu>(); }
+void EkranaDokunma::awake() {
+  oyuncu = world().findObjectOfType<Oyuncu>();
+  input_ = world().service<engine::Input>();
+}
 
 void EkranaDokunma::update() {
-  const engine::Input* input = world().service<engine::Input>();
+  const engine::Input* input = input_;
   if (!input || input->touchCount() == 0 || !oyuncu) return;
   // Only the first finger counts; lifting it always reaches the chef, so a growing knife is
   // released even after the interface has disabled touches.

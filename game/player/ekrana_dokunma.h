@@ -4,8 +4,9 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class Input;
 class TypeRegistry;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -26,6 +27,9 @@ class EkranaDokunma : public engine::Component {
   void OyuncuDegisti();
 
   static void kaydet(engine::TypeRegistry& types);
+
+ private:
+  const engine::Input* input_ = nullptr;  // found once, when it wakes
 };
 
 }  // namespace game

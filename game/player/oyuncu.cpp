@@ -46,9 +46,9 @@ void Oyuncu::kaydet(engine::TypeRegistry& types) {
 void Oyuncu::awake() {
   bolumlerYonetimi = world().findObjectOfType<BolumlerYonetimi>();
   world().setTimeScale(1);
+  fizik_ = world().service<PhysicsSystem>();
   // The chef never stands on or bumps into his own knife.
-  if (auto* fizik = world().service<PhysicsSystem>())
-    fizik->physics().setLayerCollision(kSefKatmani, kBicakKatmani, false);
+  if (fizik_) fizik_->physics().setLayerCollision(kSefKatmani, kBicakKatmani, false);
   // A chef placed by a scene sets himself up; the one the shop makes is set up again by it.
   OyuncuIlkAyarlar();
 }
@@ -91,7 +91,7 @@ void Oyuncu::lateUpdate() {
 }
 
 void Oyuncu::ZeminKontrol() {
-  auto* fizik = world().service<PhysicsSystem>();
+  auto* fizik = fizik_;
   if (!fizik) return;
   const glm::vec3 merkez = gameObject().position();
   const float uzunluk = oyuncuyarisiY + ekstramesafealtust;
@@ -179,7 +179,7 @@ float Oyuncu::zeminUstu() const {
 }
 
 std::optional<float> Oyuncu::YerdenYukseklik() const {
-  auto* fizik = world().service<PhysicsSystem>();
+  auto* fizik = fizik_;
   const auto* kutu = gameObject().getComponent<BoxCollider>();
   if (!fizik || !kutu) return std::nullopt;
   const engine::GameObject& o = gameObject();

@@ -154,6 +154,7 @@ class Oyuncu : public engine::Component {
   engine::Routine BicakUzat();
 
   engine::physics::HingeId mentese_;
+  engine::physics::PhysicsSystem* fizik_ = nullptr;  // found once, when he wakes
   bool kurulu_ = false;
 };
 

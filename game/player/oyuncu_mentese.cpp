@@ -38,7 +38,7 @@ void Oyuncu::KirilmaKontrol() {
 }
 
 void Oyuncu::MenteseEkle() {
-  auto* fizik = world().service<PhysicsSystem>();
+  auto* fizik = fizik_;
   if (!fizik || !rb || !aktifBicak) return;
   MenteseAyir();
   const glm::vec3 p = gameObject().position();
@@ -53,7 +53,7 @@ void Oyuncu::MenteseEkle() {
 
 void Oyuncu::MenteseAyir() {
   if (!mentese_) return;
-  if (auto* fizik = world().service<PhysicsSystem>()) fizik->physics().removeHinge(mentese_);
+  if (auto* fizik = fizik_) fizik->physics().removeHinge(mentese_);
   mentese_ = {};
 }
 

@@ -70,7 +70,7 @@ void Oyuncu::KaldiginYerdenDevamEt() {
 // coming down over it, wherever the block's own origin lies; its lowest possible top without one.
 float Oyuncu::ayakUstu(glm::vec3 blok, float kalinlik) const {
   const float bas = blok.y + kalinlik + 0.01f;
-  if (auto* fizik = world().service<PhysicsSystem>()) {
+  if (auto* fizik = fizik_) {
     const glm::vec3 x{blok.x + oyuncuyarisiX, bas, baslangicpoz.z};
     if (const auto hit = fizik->raycast(x, {0, -1, 0}, kalinlik + 0.02f, katmanMaskesi)) return hit->point.y;
   }
