@@ -33,12 +33,11 @@
 #include "engine/time/local_zone.h"
 #include "engine/time/tamper_resistant_clock.h"
 #include "engine/time/time_source.h"
-#include "engine/types/engine_types.h"
 #include "game/common/run_halt.h"
-#include "game/game_types.h"
 #include "game/player/oyuncu.h"
 #include "platform/advertising.h"
 #include "platform/attribution.h"
+#include "tests/support/game_types.h"
 
 namespace {
 
@@ -53,16 +52,6 @@ constexpr float kStep = 0.02f;
 constexpr double kGrowAt = 1.0, kReleaseAt = 1.4, kFlipAt = 1.8, kFlipEnd = 1.9;
 constexpr int kTimedFrames = 120;
 
-const engine::TypeRegistry& types() {
-  static const engine::TypeRegistry t = [] {
-    engine::TypeRegistry r;
-    engine::registerEngineTypes(r);
-    game::registerGameTypes(r);
-    return r;
-  }();
-  return t;
-}
-
 // The game scene at level 1 as a headless run holds it: the same services, the engine's systems,
 // frames of 1/60 s with the host's order of calls. No trace file, as in a run without --trace.
 class Level {
@@ -73,8 +62,8 @@ class Level {
     store_ = std::make_unique<engine::Store>(data_);
     store_->setInt("BölümNo", 1);
     clock_ = std::make_unique<engine::TamperResistantClock>(time_, *store_, zone_);
-    world_ = std::make_unique<engine::World>(types(), 3);
-    resources_ = std::make_unique<engine::Resources>(types(), kContent);
+    world_ = std::make_unique<engine::World>(korvalen::test::gameTypes(), 3);
+    resources_ = std::make_unique<engine::Resources>(korvalen::test::gameTypes(), kContent);
     scenes_ = std::make_unique<engine::SceneManager>(*world_, *resources_);
     ads_ = std::make_unique<platform::Advertising>(trace_);
     attribution_ = std::make_unique<platform::Attribution>(trace_);

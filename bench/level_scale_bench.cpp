@@ -27,10 +27,9 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
-#include "engine/types/engine_types.h"
 #include "game/common/run_halt.h"
 #include "game/control/bolumler_yonetimi.h"
-#include "game/game_types.h"
+#include "tests/support/game_types.h"
 
 namespace {
 
@@ -41,16 +40,6 @@ const fs::path kContent = fs::path(KORVALEN_SOURCE_DIR) / "content";
 constexpr int kLevel = 5;      // the shipped level with the most objects
 constexpr float kGap = 40.0f;  // between the finish of one copy and the start of the next
 constexpr double kFrame = 1.0 / 60;
-
-const engine::TypeRegistry& types() {
-  static const engine::TypeRegistry registry = [] {
-    engine::TypeRegistry r;
-    engine::registerEngineTypes(r);
-    game::registerGameTypes(r);
-    return r;
-  }();
-  return registry;
-}
 
 // The level's records, then copies of them further along the course.
 std::vector<game::NesneVerileri> tiled(const std::vector<game::NesneVerileri>& records, int copies) {
@@ -74,11 +63,11 @@ struct GameScene {
     fs::create_directories(data);
     store = std::make_unique<engine::Store>(data);
     store->setInt("BölümNo", kLevel);
-    world = std::make_unique<engine::World>(types(), 1);
+    world = std::make_unique<engine::World>(korvalen::test::gameTypes(), 1);
     physicsSystem = std::make_unique<PhysicsSystem>(*world);
     animations.loadFolder(kContent / "animations");
     world->provide<engine::anim::AnimationLibrary>(&animations);
-    resources = std::make_unique<engine::Resources>(types(), kContent);
+    resources = std::make_unique<engine::Resources>(korvalen::test::gameTypes(), kContent);
     resources->loadTemplates();
     scenes = std::make_unique<engine::SceneManager>(*world, *resources);
     world->provide<engine::Store>(store.get());
