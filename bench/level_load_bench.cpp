@@ -5,8 +5,8 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 #include <unistd.h>
+#include <pugixml.hpp>
 
 #include "engine/anim/animation_library.h"
 #include "engine/core/world.h"

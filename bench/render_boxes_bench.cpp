@@ -59,8 +59,8 @@ Context& context() {
 Camera courseCamera() {
   Camera camera;
   camera.position = {0.0f, 14.0f, -46.0f};
-  camera.rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0.0f, 4.0f, 0.0f) - camera.position),
-                                      glm::vec3(0.0f, 1.0f, 0.0f));
+  camera.rotation =
+      glm::quatLookAtLH(glm::normalize(glm::vec3(0.0f, 4.0f, 0.0f) - camera.position), glm::vec3(0.0f, 1.0f, 0.0f));
   camera.fieldOfView = 55.0f;
   camera.shadowFocus = {0.0f, 4.0f, 0.0f};
   camera.shadowRadius = 30.0f;
@@ -86,8 +86,7 @@ std::vector<BoxInstance> courseBoxes() {
   };
   while (boxes.size() < static_cast<std::size_t>(kBoxes)) {
     const glm::vec3 position(next() * 40.0f - 20.0f, next() * 16.0f + 0.5f, next() * 6.0f - 3.0f);
-    add(position, glm::vec3(0.3f + next() * 0.6f),
-        glm::vec3(0.9f, 0.45f + next() * 0.3f, 0.2f + next() * 0.2f));
+    add(position, glm::vec3(0.3f + next() * 0.6f), glm::vec3(0.9f, 0.45f + next() * 0.3f, 0.2f + next() * 0.2f));
   }
   return boxes;
 }
@@ -107,8 +106,8 @@ void fillLevelFrame(FrameDesc& frame) {
   frame.environment.sky.clouds.count = 12;
   Camera camera = courseCamera();
   camera.position = {4.0f, 10.0f, -32.0f};
-  camera.rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(10.0f, 3.0f, 0.0f) - camera.position),
-                                      glm::vec3(0.0f, 1.0f, 0.0f));
+  camera.rotation =
+      glm::quatLookAtLH(glm::normalize(glm::vec3(10.0f, 3.0f, 0.0f) - camera.position), glm::vec3(0.0f, 1.0f, 0.0f));
   camera.shadowFocus = {10.0f, 2.0f, 0.0f};
   camera.shadowRadius = 28.0f;
   CameraDesc& view = frame.addCamera(camera);
@@ -125,8 +124,8 @@ void fillLevelFrame(FrameDesc& frame) {
   }
   for (int group = 0; group < 8; ++group) {
     for (int c = 0; c < 27; ++c) {
-      add({group * 12.0f + 8.0f + (c % 3) * 1.02f, 0.5f + (c / 3 % 3) * 1.02f, (c / 9) * 1.02f - 1.0f},
-          glm::vec3(1.0f), glm::vec3(1.0f, 0.55f + 0.1f * (c % 3), 0.25f));
+      add({group * 12.0f + 8.0f + (c % 3) * 1.02f, 0.5f + (c / 3 % 3) * 1.02f, (c / 9) * 1.02f - 1.0f}, glm::vec3(1.0f),
+          glm::vec3(1.0f, 0.55f + 0.1f * (c % 3), 0.25f));
     }
   }
   for (int t = 0; t < 14; ++t) {
@@ -152,12 +151,19 @@ void fillLevelFrame(FrameDesc& frame) {
   ui.rect({.rect = {370, 24, 150, 52}, .color = {0, 0, 0, 0.3f}, .radius = 26});
   ui.text({.position = {430, 33}, .size = 30, .face = FontFace::Bold}, "1250");
   ui.rect({.rect = {70, 96, 400, 22}, .color = {1, 1, 1, 0.55f}, .radius = 11});
-  ui.image({.rect = {72, 98, 396, 18}, .tint = {0.3f, 0.85f, 0.4f, 1}, .radius = 9,
-            .fill = FillMode::Horizontal, .fillAmount = 0.6f});
+  ui.image({.rect = {72, 98, 396, 18},
+            .tint = {0.3f, 0.85f, 0.4f, 1},
+            .radius = 9,
+            .fill = FillMode::Horizontal,
+            .fillAmount = 0.6f});
   ui.rect({.rect = {24, 84, 46, 46}, .color = {1, 0.6f, 0.1f, 1}, .radius = 23});
   ui.text({.position = {47, 92}, .size = 24, .align = TextAlign::Center, .face = FontFace::Bold}, "12");
-  ui.text({.position = {270, 150}, .size = 40, .align = TextAlign::Center, .face = FontFace::Bold,
-           .shadowColor = {0, 0, 0, 0.4f}}, "BÖLÜM 12");
+  ui.text({.position = {270, 150},
+           .size = 40,
+           .align = TextAlign::Center,
+           .face = FontFace::Bold,
+           .shadowColor = {0, 0, 0, 0.4f}},
+          "BÖLÜM 12");
 }
 
 void reportStats(benchmark::State& state, const FrameStats& stats) {
@@ -283,11 +289,9 @@ void BM_BareGlInstancedBoxes(benchmark::State& state) {
   }
 
   const Camera camera = courseCamera();
-  const glm::mat4 viewProjection =
-      projectionMatrix(camera, static_cast<float>(kSize.x) / kSize.y) * viewMatrix(camera);
+  const glm::mat4 viewProjection = projectionMatrix(camera, static_cast<float>(kSize.x) / kSize.y) * viewMatrix(camera);
   glUseProgram(program);
-  glUniformMatrix4fv(glGetUniformLocation(program, "u_viewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(glGetUniformLocation(program, "u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, kSize.x, kSize.y);
   glEnable(GL_DEPTH_TEST);
@@ -298,10 +302,9 @@ void BM_BareGlInstancedBoxes(benchmark::State& state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The same upload as the renderer's each frame.
     glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(boxes.size() * sizeof(BoxInstance)),
-                 boxes.data(), GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr,
-                            static_cast<GLsizei>(boxes.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(boxes.size() * sizeof(BoxInstance)), boxes.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr, static_cast<GLsizei>(boxes.size()));
     c.window->swap();
     glFinish();
   }

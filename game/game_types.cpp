@@ -16,11 +16,13 @@
 #include "game/player/ekrana_dokunma.h"
 #include "game/player/oyuncu.h"
 #include "game/services/reklam_yonetimi.h"
+#include "game/ui/firlatma_skalasi.h"
 #include "game/ui/ui_yonetimi.h"
+#include "game/world/bitis_puan.h"
 #include "game/world/boss_canavar.h"
-#include "game/world/dogan_nesne.h"
 #include "game/world/buz_kup.h"
 #include "game/world/cukur.h"
+#include "game/world/dogan_nesne.h"
 #include "game/world/ekstra_puan.h"
 #include "game/world/emoji.h"
 #include "game/world/gorunurluk.h"
@@ -34,8 +36,6 @@
 #include "game/world/ses_dongusu.h"
 #include "game/world/yuva_isaretleri.h"
 #include "game/world/zombi.h"
-#include "game/world/bitis_puan.h"
-#include "game/ui/firlatma_skalasi.h"
 
 namespace game {
 

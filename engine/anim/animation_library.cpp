@@ -70,7 +70,8 @@ void AnimationLibrary::addControllers(const nlohmann::json& document, const std:
   const nlohmann::json* controllers = section(document, "controllers", where);
   if (!controllers) return;
   for (const auto& [name, data] : controllers->items()) {
-    if (controllers_.contains(name)) throw AnimationError(fmt::format("{}: a second controller named '{}'", where, name));
+    if (controllers_.contains(name))
+      throw AnimationError(fmt::format("{}: a second controller named '{}'", where, name));
     try {
       controllers_.emplace(name, Controller::parse(data, name, lookup()));
     } catch (const AnimationError& e) {

@@ -60,7 +60,8 @@ std::vector<Animator::BoundClip> Animator::bind(const Controller& controller) {
             break;
           }
         }
-        if (!b.color) throw AnimationError(fmt::format("{}: '{}' has nothing that takes a colour", where, target->name()));
+        if (!b.color)
+          throw AnimationError(fmt::format("{}: '{}' has nothing that takes a colour", where, target->name()));
       }
       bound.tracks.push_back(std::move(b));
     }
@@ -186,7 +187,8 @@ void Animator::play(int stateId, float normalizedTime) {
 
 float Animator::normalizedTime() const {
   if (state_ < 0) return 0;
-  const Clip& clip = *controller_->clips()[static_cast<size_t>(controller_->states()[static_cast<size_t>(state_)].clip)];
+  const Clip& clip =
+      *controller_->clips()[static_cast<size_t>(controller_->states()[static_cast<size_t>(state_)].clip)];
   if (clip.length <= 0) return 1;
   const double n = time_ / clip.length;
   return static_cast<float>(clip.loop ? n : std::min(n, 1.0));

@@ -134,8 +134,8 @@ class Animator : public Component {
   std::vector<uint8_t> parameters_;
   int state_ = -1;
   double time_ = 0;
-  bool fresh_ = false;          // events at the state's first instant are still due
-  uint64_t generation_ = 0;     // changes whenever what plays changes, so event loops can stop
+  bool fresh_ = false;       // events at the state's first instant are still due
+  uint64_t generation_ = 0;  // changes whenever what plays changes, so event loops can stop
   bool rewindOnEnable_ = false;
   const AnimationEvent* currentEvent_ = nullptr;
   AnimationSystem* system_ = nullptr;

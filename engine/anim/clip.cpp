@@ -29,9 +29,8 @@ struct PropertyInfo {
 };
 
 constexpr PropertyInfo kProperties[] = {
-    {"position", Property::Position, 3, 3}, {"rotation", Property::Rotation, 3, 3},
-    {"scale", Property::Scale, 1, 3},       {"color", Property::Color, 3, 4},
-    {"opacity", Property::Opacity, 1, 1},
+    {"position", Property::Position, 3, 3}, {"rotation", Property::Rotation, 3, 3}, {"scale", Property::Scale, 1, 3},
+    {"color", Property::Color, 3, 4},       {"opacity", Property::Opacity, 1, 1},
 };
 
 const PropertyInfo& propertyNamed(const std::string& name, const std::string& where) {
@@ -45,8 +44,8 @@ const PropertyInfo& propertyNamed(const std::string& name, const std::string& wh
 glm::vec4 valueOf(const nlohmann::json& key, const PropertyInfo& p, const std::string& where) {
   const int n = static_cast<int>(key.size()) - 1;
   if (n < p.minValues || n > p.maxValues) {
-    const std::string count = p.minValues == p.maxValues ? std::to_string(p.minValues)
-                                                         : fmt::format("{} or {}", p.minValues, p.maxValues);
+    const std::string count =
+        p.minValues == p.maxValues ? std::to_string(p.minValues) : fmt::format("{} or {}", p.minValues, p.maxValues);
     throw AnimationError(fmt::format("{}: a {} key is [time, {} values], got {}", where, p.name, count, key.dump()));
   }
   float v[4] = {0, 0, 0, 1};
@@ -135,7 +134,8 @@ Clip parseClip(const nlohmann::json& data, std::string name) {
   for (const auto& e : clip.events) last = std::max(last, e.time);
   clip.length = numberAt(data, "length", last, where);
   if (clip.length < last) {
-    throw AnimationError(fmt::format("{}: keys or events at {} s lie past its length of {} s", where, last, clip.length));
+    throw AnimationError(
+        fmt::format("{}: keys or events at {} s lie past its length of {} s", where, last, clip.length));
   }
   // A looping pass must take some time, or one frame would hold endless passes.
   if (clip.loop && clip.length < 1e-3f) throw AnimationError(where + ": a looping clip needs a length");

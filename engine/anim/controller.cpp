@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view kAnyStateName = "*";
 
-std::shared_ptr<const Clip> parseOwnClip(const nlohmann::json& data, const std::string& name, const std::string& where) {
+std::shared_ptr<const Clip> parseOwnClip(const nlohmann::json& data, const std::string& name,
+                                         const std::string& where) {
   try {
     return std::make_shared<const Clip>(parseClip(data, name));
   } catch (const AnimationError& e) {
@@ -55,7 +56,8 @@ std::shared_ptr<const Controller> Controller::parse(const nlohmann::json& data, 
   std::map<std::string, std::shared_ptr<const Clip>, std::less<>> own;
   if (auto clips = data.find("clips"); clips != data.end()) {
     if (!clips->is_object()) throw AnimationError(where + ": 'clips' must map names to clips");
-    for (const auto& [clipName, clipData] : clips->items()) own.emplace(clipName, parseOwnClip(clipData, clipName, where));
+    for (const auto& [clipName, clipData] : clips->items())
+      own.emplace(clipName, parseOwnClip(clipData, clipName, where));
   }
 
   // Each clip is held once, however many states play it.
@@ -159,7 +161,8 @@ std::shared_ptr<const Controller> Controller::parse(const nlohmann::json& data, 
   for (size_t s = 0; s < c->states_.size(); ++s) {
     for (size_t t = 0; t < c->transitions_.size(); ++t) {
       const int from = c->transitions_[t].from;
-      if (from == Transition::kAnyState || from == static_cast<int>(s)) c->states_[s].transitions.push_back(static_cast<int>(t));
+      if (from == Transition::kAnyState || from == static_cast<int>(s))
+        c->states_[s].transitions.push_back(static_cast<int>(t));
     }
   }
   return c;

@@ -8,7 +8,8 @@
 
 namespace engine::anim {
 
-void onlyKnownKeys(const nlohmann::json& data, std::initializer_list<std::string_view> known, const std::string& where) {
+void onlyKnownKeys(const nlohmann::json& data, std::initializer_list<std::string_view> known,
+                   const std::string& where) {
   for (const auto& [key, value] : data.items()) {
     if (key == "comment") continue;
     if (std::find(known.begin(), known.end(), key) == known.end()) {

@@ -10,9 +10,7 @@ namespace engine {
 
 namespace {
 
-int mixerVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -31,8 +29,8 @@ std::unique_ptr<MixerOutput> MixerOutput::open(const AudioSettings& settings, st
     return nullptr;
   }
   // No format changes allowed: SDL converts to the card, and clips are converted once to this.
-  if (Mix_OpenAudioDevice(settings.frequency, AUDIO_S16SYS, settings.outputChannels, settings.bufferFrames,
-                          nullptr, 0) != 0) {
+  if (Mix_OpenAudioDevice(settings.frequency, AUDIO_S16SYS, settings.outputChannels, settings.bufferFrames, nullptr,
+                          0) != 0) {
     reason = std::string("no audio device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -56,21 +54,19 @@ Mix_Chunk* MixerOutput::chunkFor(const ClipHandle& clip) {
   if (const auto found = converted_.find(clip.get()); found != converted_.end()) return found->second.chunk;
 
   Converted converted{clip, {}, nullptr};
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate(), AUDIO_S16SYS, static_cast<Uint8>(outputChannels_),
-                         frequency_);
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate(), AUDIO_S16SYS,
+                                               static_cast<Uint8>(outputChannels_), frequency_);
   if (stream == nullptr) return nullptr;
   // The resampler holds back the last few milliseconds even when flushed, so the clip goes in
   // with silence behind it and comes out cut to its own length.
   const std::span<const float> samples = clip->samples();
   const std::vector<float> padding(static_cast<std::size_t>(clip->sampleRate() / 20 + 64), 0.0f);
-  const bool put =
-      SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size_bytes())) == 0 &&
-      SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size() * sizeof(float))) == 0 &&
-      SDL_AudioStreamFlush(stream) == 0;
+  const bool put = SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size_bytes())) == 0 &&
+                   SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size() * sizeof(float))) == 0 &&
+                   SDL_AudioStreamFlush(stream) == 0;
   if (put) {
-    const auto frames = static_cast<std::size_t>(std::llround(static_cast<double>(samples.size()) * frequency_ /
-                                                              clip->sampleRate()));
+    const auto frames =
+        static_cast<std::size_t>(std::llround(static_cast<double>(samples.size()) * frequency_ / clip->sampleRate()));
     converted.pcm.resize(frames * static_cast<std::size_t>(outputChannels_) * sizeof(Sint16));
     const int got = SDL_AudioStreamGet(stream, converted.pcm.data(), static_cast<int>(converted.pcm.size()));
     converted.pcm.resize(static_cast<std::size_t>(std::max(got, 0)));

@@ -20,13 +20,11 @@ using nlohmann::json;
 // misspelt key is an error instead of a silently ignored setting.
 class Fields {
  public:
-  Fields(const json& object, std::string where, std::string_view source,
-         std::initializer_list<std::string_view> known)
+  Fields(const json& object, std::string where, std::string_view source, std::initializer_list<std::string_view> known)
       : object_(object), where_(std::move(where)), source_(source) {
     if (!object_.is_object()) fail("expected an object");
     for (const auto& [key, value] : object_.items()) {
-      if (std::find(known.begin(), known.end(), key) == known.end())
-        fail(fmt::format("unknown key \"{}\"", key));
+      if (std::find(known.begin(), known.end(), key) == known.end()) fail(fmt::format("unknown key \"{}\"", key));
     }
   }
 
@@ -48,8 +46,7 @@ class Fields {
     const json& value = raw(key);
     if (!value.is_number()) fail(key, "expected a number");
     const double x = value.get<double>();
-    if (!std::isfinite(x) || x < min || x > max)
-      fail(key, fmt::format("{} is outside {}..{}", x, min, max));
+    if (!std::isfinite(x) || x < min || x > max) fail(key, fmt::format("{} is outside {}..{}", x, min, max));
     return static_cast<float>(x);
   }
 
@@ -78,8 +75,7 @@ class Fields {
 
   std::string text(const char* key) const {
     if (!has(key)) fail(fmt::format("missing \"{}\"", key));
-    if (!raw(key).is_string() || raw(key).get<std::string>().empty())
-      fail(key, "expected a non-empty text");
+    if (!raw(key).is_string() || raw(key).get<std::string>().empty()) fail(key, "expected a non-empty text");
     return raw(key).get<std::string>();
   }
 
@@ -117,8 +113,8 @@ std::vector<Formant> readFormants(const Fields& layer) {
   if (list.size() > kMaxFormants) layer.fail("formants", fmt::format("at most {} formants", kMaxFormants));
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& f = list[i];
-    const bool ok = f.is_array() && f.size() == 3 &&
-                    std::all_of(f.begin(), f.end(), [](const json& x) { return x.is_number(); });
+    const bool ok =
+        f.is_array() && f.size() == 3 && std::all_of(f.begin(), f.end(), [](const json& x) { return x.is_number(); });
     if (!ok) layer.fail("formants", fmt::format("entry {} is not [frequency, q, gain]", i));
     Formant formant{f[0].get<float>(), f[1].get<float>(), f[2].get<float>()};
     if (!(formant.frequency > 20 && formant.frequency < kTop) || !(formant.q > 0.1f && formant.q <= 100) ||
@@ -175,11 +171,21 @@ Waveform readWaveform(const Fields& layer) {
 }
 
 Layer readLayer(const json& value, const std::string& where, std::string_view source) {
-  const Fields f(value, where, source,
-                 {"wave", "freq", "to", "curve", "sweep_time", "duty", "start", "length", "notes", "step",
-                  "gate", "attack", "decay", "sustain", "release", "gain", "vibrato", "jitter", "tremolo",
-                  "fm", "formants", "formant_shift_to", "lowpass", "lowpass_to", "highpass", "highpass_to",
-                  "drive", "crush_bits", "downsample"});
+  const Fields f(value, where, source, {"wave",       "freq",
+                                        "to",         "curve",
+                                        "sweep_time", "duty",
+                                        "start",      "length",
+                                        "notes",      "step",
+                                        "gate",       "attack",
+                                        "decay",      "sustain",
+                                        "release",    "gain",
+                                        "vibrato",    "jitter",
+                                        "tremolo",    "fm",
+                                        "formants",   "formant_shift_to",
+                                        "lowpass",    "lowpass_to",
+                                        "highpass",   "highpass_to",
+                                        "drive",      "crush_bits",
+                                        "downsample"});
   Layer layer;
   layer.waveform = readWaveform(f);
   const bool noise = layer.waveform == Waveform::Noise;
@@ -188,8 +194,10 @@ Layer readLayer(const json& value, const std::string& where, std::string_view so
   layer.frequencyTo = f.number("to", 0, 0, kTop);
   if (f.has("curve")) {
     const std::string curve = f.text("curve");
-    if (curve == "linear") layer.curve = SweepCurve::Linear;
-    else if (curve != "exp") f.fail("curve", fmt::format("unknown curve \"{}\" (exp, linear)", curve));
+    if (curve == "linear")
+      layer.curve = SweepCurve::Linear;
+    else if (curve != "exp")
+      f.fail("curve", fmt::format("unknown curve \"{}\" (exp, linear)", curve));
   }
   layer.sweepTime = f.number("sweep_time", 0, 0, kLongest);
   layer.duty = f.number("duty", 0.5f, 0.01f, 0.99f);
@@ -206,8 +214,7 @@ Layer readLayer(const json& value, const std::string& where, std::string_view so
   layer.envelope.sustain = f.number("sustain", layer.envelope.sustain, 0, 1);
   layer.envelope.release = f.number("release", layer.envelope.release, 0, kLongest);
   // A hit is held through its attack and decay unless told otherwise.
-  layer.length = f.number("length", std::max(layer.envelope.attack + layer.envelope.decay, 0.0005f), 0.0005f,
-                          kLongest);
+  layer.length = f.number("length", std::max(layer.envelope.attack + layer.envelope.decay, 0.0005f), 0.0005f, kLongest);
   layer.gain = f.number("gain", 1, 0, 4);
   layer.vibrato = readModulation(f, "vibrato", 0.5f);
   layer.jitter = readModulation(f, "jitter", 0.5f);
@@ -248,8 +255,8 @@ SoundPatch applyVariant(const SoundPatch& base, const Variant& variant) {
   patch.seed = variant.seed;
   const float p = variant.pitch, s = variant.stretch;
   for (Layer& layer : patch.layers) {
-    for (float* hz : {&layer.frequency, &layer.frequencyTo, &layer.lowpass, &layer.lowpassTo, &layer.highpass,
-                      &layer.highpassTo})
+    for (float* hz :
+         {&layer.frequency, &layer.frequencyTo, &layer.lowpass, &layer.lowpassTo, &layer.highpass, &layer.highpassTo})
       *hz *= p;
     for (Note& note : layer.notes) {
       note.frequency *= p;
@@ -257,8 +264,8 @@ SoundPatch applyVariant(const SoundPatch& base, const Variant& variant) {
       note.gate *= s;
     }
     for (Formant& formant : layer.formants) formant.frequency *= p;
-    for (float* t : {&layer.start, &layer.length, &layer.sweepTime, &layer.envelope.attack,
-                     &layer.envelope.decay, &layer.envelope.release})
+    for (float* t : {&layer.start, &layer.length, &layer.sweepTime, &layer.envelope.attack, &layer.envelope.decay,
+                     &layer.envelope.release})
       *t *= s;
   }
   patch.echo.delay *= s;
@@ -272,8 +279,7 @@ float soundingEnd(const SoundPatch& patch) {
   return patch.duration > 0 ? patch.duration : end;
 }
 
-void readClip(const json& value, const std::string& where, std::string_view source,
-              std::vector<SoundPatch>& out) {
+void readClip(const json& value, const std::string& where, std::string_view source, std::vector<SoundPatch>& out) {
   Fields clip(value, where, source,
               {"name", "variants", "seed", "layers", "echo", "peak_db", "duration", "loop", "comment"});
   SoundPatch base;
@@ -315,8 +321,8 @@ void readClip(const json& value, const std::string& where, std::string_view sour
     if (soundingEnd(patch) > kLongest)
       clip.fail(fmt::format("\"{}\" lasts {:.2f} s, longer than {} s", patch.name, soundingEnd(patch), kLongest));
     for (const Layer& layer : patch.layers) {
-      const float top = std::max({layer.frequency, layer.frequencyTo, layer.lowpass, layer.lowpassTo,
-                                  layer.highpass, layer.highpassTo});
+      const float top = std::max(
+          {layer.frequency, layer.frequencyTo, layer.lowpass, layer.lowpassTo, layer.highpass, layer.highpassTo});
       if (top >= kTop) clip.fail(fmt::format("\"{}\" is pitched above {} Hz", patch.name, kTop));
     }
     out.push_back(std::move(patch));
@@ -332,8 +338,10 @@ float noteFrequency(std::string_view note) {
   if (letter < 'A' || letter > 'G') return 0;
   int semitone = kSemitones[letter - 'A'];
   std::size_t i = 1;
-  if (note[i] == '#') ++semitone, ++i;
-  else if (note[i] == 'b') --semitone, ++i;
+  if (note[i] == '#')
+    ++semitone, ++i;
+  else if (note[i] == 'b')
+    --semitone, ++i;
   int octave = 0;
   const auto [end, error] = std::from_chars(note.data() + i, note.data() + note.size(), octave);
   if (error != std::errc{} || end != note.data() + note.size() || i == note.size() || octave < -1 || octave > 9)

@@ -36,8 +36,8 @@ struct Formant {
 inline constexpr std::size_t kMaxFormants = 6;  // per layer
 
 struct FrequencyModulation {
-  float ratio = 0;  // modulator frequency over carrier frequency
-  float index = 0;  // phase deviation, in cycles, at the start of a note
+  float ratio = 0;    // modulator frequency over carrier frequency
+  float index = 0;    // phase deviation, in cycles, at the start of a note
   float indexTo = 0;  // ... and at its end
 };
 
@@ -54,25 +54,25 @@ struct Layer {
   float frequencyTo = 0;  // pitch sweep target over `sweepTime`, 0 = no sweep
   SweepCurve curve = SweepCurve::Exponential;
   float sweepTime = 0;  // 0 = the note's whole gate
-  float duty = 0.5f;  // square wave high fraction
+  float duty = 0.5f;    // square wave high fraction
   float start = 0;
-  float length = 0.1f;  // gate of a single note; unused when `notes` are given
+  float length = 0.1f;      // gate of a single note; unused when `notes` are given
   std::vector<Note> notes;  // a short sequence; empty = one note at `frequency`
   Envelope envelope;
   float gain = 1;
 
-  Modulation vibrato;   // depth relative to the frequency
-  Modulation jitter;    // random pitch wander: rate of change, relative depth
-  Modulation tremolo;   // depth 0..1 of level
+  Modulation vibrato;  // depth relative to the frequency
+  Modulation jitter;   // random pitch wander: rate of change, relative depth
+  Modulation tremolo;  // depth 0..1 of level
   FrequencyModulation fm;
 
   std::vector<Formant> formants;  // empty = no vowel filter
-  float formantShiftTo = 1;  // formant frequencies multiplied by 1 → this over each note
+  float formantShiftTo = 1;       // formant frequencies multiplied by 1 → this over each note
 
-  float lowpass = 0, lowpassTo = 0;    // one-pole cut-off, optionally swept over each note
+  float lowpass = 0, lowpassTo = 0;  // one-pole cut-off, optionally swept over each note
   float highpass = 0, highpassTo = 0;
-  float drive = 0;  // soft clipping amount, 0 = clean
-  int crushBits = 0;  // quantisation depth, 0 = none
+  float drive = 0;     // soft clipping amount, 0 = clean
+  int crushBits = 0;   // quantisation depth, 0 = none
   int downsample = 0;  // hold every n-th sample, 0 or 1 = none
 
   float end() const;  // last sounding instant relative to the clip start
@@ -89,8 +89,8 @@ struct SoundPatch {
   std::vector<Layer> layers;
   Echo echo;
   float peakDecibels = -1;  // the peak is normalised to this level
-  float duration = 0;  // fixed length (loops); 0 = until the sound has died away
-  bool loop = false;  // meant to loop: its length is kept exactly
+  float duration = 0;       // fixed length (loops); 0 = until the sound has died away
+  bool loop = false;        // meant to loop: its length is kept exactly
 };
 
 }  // namespace engine

@@ -120,8 +120,7 @@ Synthesizer::Synthesizer(int sampleRate) : sampleRate_(sampleRate), sineTable_(k
   for (int i = 0; i <= kSineSize; ++i) sineTable_[i] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
 }
 
-void Synthesizer::renderNote(const Layer& layer, const Note& note, std::uint32_t& noise,
-                             std::span<float> out) const {
+void Synthesizer::renderNote(const Layer& layer, const Note& note, std::uint32_t& noise, std::span<float> out) const {
   const float rate = static_cast<float>(sampleRate_);
   const std::size_t first = toSamples(layer.start + note.time, sampleRate_);
   // Whole blocks: `out` ends in one block of slack for the last one.
@@ -204,9 +203,7 @@ void Synthesizer::renderNote(const Layer& layer, const Note& note, std::uint32_t
       }
     };
     switch (waveform) {
-      case Waveform::Sine:
-        oscillate([table](float p, float) { return tableSine(table, p); });
-        break;
+      case Waveform::Sine: oscillate([table](float p, float) { return tableSine(table, p); }); break;
       case Waveform::Square:
         // Centred on zero whatever the duty, so that narrow pulses carry no offset.
         oscillate([duty, centre = 1.0f - 2.0f * duty](float p, float dt) {
@@ -214,12 +211,8 @@ void Synthesizer::renderNote(const Layer& layer, const Note& note, std::uint32_t
           return (p < duty ? 1.0f : -1.0f) + centre + polyBlep(p, dt) - polyBlep(fall, dt);
         });
         break;
-      case Waveform::Saw:
-        oscillate([](float p, float dt) { return 2.0f * p - 1.0f - polyBlep(p, dt); });
-        break;
-      case Waveform::Triangle:
-        oscillate([](float p, float) { return 4.0f * std::fabs(p - 0.5f) - 1.0f; });
-        break;
+      case Waveform::Saw: oscillate([](float p, float dt) { return 2.0f * p - 1.0f - polyBlep(p, dt); }); break;
+      case Waveform::Triangle: oscillate([](float p, float) { return 4.0f * std::fabs(p - 0.5f) - 1.0f; }); break;
       case Waveform::Noise:
         if (increment <= 0) {
           for (int j = 0; j < kControlBlock; ++j) block[j] = nextNoise(noise);

@@ -32,9 +32,9 @@ void writeWav(const AudioClip& clip, const std::filesystem::path& file) {
   put(out, 36 + dataBytes, 4);
   put(out, "WAVE");
   put(out, "fmt ");
-  put(out, 16, 4);        // format chunk size
-  put(out, 1, 2);         // PCM
-  put(out, 1, 2);         // mono
+  put(out, 16, 4);  // format chunk size
+  put(out, 1, 2);   // PCM
+  put(out, 1, 2);   // mono
   put(out, rate, 4);
   put(out, rate * 2, 4);  // bytes per second
   put(out, 2, 2);         // bytes per frame

@@ -51,11 +51,10 @@ void readField(const nlohmann::json& v, GameObject*& out, FieldContext&);
 
 // References to components: the data names the object; the first T on it is taken.
 template <class T>
-  requires(!std::is_same_v<T, GameObject>)
-void readField(const nlohmann::json& v, Ref<T>& out, FieldContext& ctx);
+requires(!std::is_same_v<T, GameObject>) void readField(const nlohmann::json& v, Ref<T>& out, FieldContext& ctx);
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 void readField(const nlohmann::json& v, T& out, FieldContext&) {
   if (!v.is_number_integer()) throw FieldError("expected a whole number for an enumeration");
   out = static_cast<T>(v.get<int>());

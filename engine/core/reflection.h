@@ -70,8 +70,8 @@ class TypeBuilder {
   TypeBuilder& method(std::string name) {
     using Result = decltype((std::declval<T&>().*Method)());
     if constexpr (std::is_same_v<Result, Routine>) {
-      info_.methods.push_back({std::move(name), nullptr,
-                               [](Component& c) -> Routine { return (static_cast<T&>(c).*Method)(); }});
+      info_.methods.push_back(
+          {std::move(name), nullptr, [](Component& c) -> Routine { return (static_cast<T&>(c).*Method)(); }});
     } else {
       info_.methods.push_back({std::move(name), [](Component& c) { (static_cast<T&>(c).*Method)(); }, nullptr});
     }

@@ -15,7 +15,7 @@ class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::NextFrame;
-    double until = 0;              // wake-up time for the two kinds of seconds
+    double until = 0;  // wake-up time for the two kinds of seconds
     const double* gameClock = nullptr;
     const double* unscaledClock = nullptr;
     std::exception_ptr error;

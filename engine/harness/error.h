@@ -20,12 +20,9 @@ struct Error {
 // Exit codes follow sysexits.h, so the scripts around a run can tell the faults apart.
 constexpr int exitCode(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::BadOption:
-      return 64;  // EX_USAGE
-    case ErrorKind::BadScript:
-      return 65;  // EX_DATAERR
-    case ErrorKind::TraceUnwritable:
-      return 73;  // EX_CANTCREAT
+    case ErrorKind::BadOption: return 64;        // EX_USAGE
+    case ErrorKind::BadScript: return 65;        // EX_DATAERR
+    case ErrorKind::TraceUnwritable: return 73;  // EX_CANTCREAT
   }
   return 1;
 }

@@ -26,8 +26,7 @@ std::optional<double> parseDecimal(std::string_view text) {
   if (!allDigits(text.substr(0, point))) return std::nullopt;
   if (point != std::string_view::npos && !allDigits(text.substr(point + 1))) return std::nullopt;
   double value = 0;
-  const auto [end, fault] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   if (fault != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }

@@ -17,8 +17,7 @@ double rounded(double value) {
 }
 
 std::string cannotWrite(const std::filesystem::path& path, int why) {
-  return fmt::format("cannot write trace file '{}': {}", path.string(),
-                     std::generic_category().message(why));
+  return fmt::format("cannot write trace file '{}': {}", path.string(), std::generic_category().message(why));
 }
 
 }  // namespace
@@ -49,8 +48,7 @@ void Trace::write(std::string_view name, std::initializer_list<TraceField> field
   // Text that is not UTF-8 is written with U+FFFD rather than refused: a trace never throws.
   auto text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   text += '\n';
-  if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() ||
-      std::fflush(file_.get()) != 0) {
+  if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() || std::fflush(file_.get()) != 0) {
     writeError_ = Error{ErrorKind::TraceUnwritable, cannotWrite(path_, errno)};
     file_.reset();
   }

@@ -27,8 +27,7 @@ class TraceValue {
   template <std::signed_integral T>
   TraceValue(T number) : value_(static_cast<std::int64_t>(number)) {}
   template <std::unsigned_integral T>
-  requires(!std::same_as<T, bool>) TraceValue(T number)
-      : value_(static_cast<std::uint64_t>(number)) {}
+  requires(!std::same_as<T, bool>) TraceValue(T number) : value_(static_cast<std::uint64_t>(number)) {}
   template <std::floating_point T>
   TraceValue(T number) : value_(static_cast<double>(number)) {}
 
@@ -75,9 +74,7 @@ class Trace {
   void level(int number, std::string_view type) {  // type: Normal, Boss or Bonus
     event("level", {{"number", number}, {"type", type}});
   }
-  void state(std::string_view from, std::string_view to) {
-    event("state", {{"from", from}, {"to", to}});
-  }
+  void state(std::string_view from, std::string_view to) { event("state", {{"from", from}, {"to", to}}); }
   void death() { event("death"); }
   void capture() { event("capture"); }
   void finish() { event("finish"); }
@@ -88,19 +85,11 @@ class Trace {
     event("sound", {{"op", op}, {"clip", clip}, {"volume", volume}});
   }
   void vibrate(std::int64_t ms) { event("vibrate", {{"ms", ms}}); }
-  void store(std::string_view key, std::int64_t value) {
-    event("store", {{"key", key}, {"value", value}});
-  }
-  void store(std::string_view key, std::string_view value) {
-    event("store", {{"key", key}, {"value", value}});
-  }
+  void store(std::string_view key, std::int64_t value) { event("store", {{"key", key}, {"value", value}}); }
+  void store(std::string_view key, std::string_view value) { event("store", {{"key", key}, {"value", value}}); }
   void storeClear() { event("store_clear"); }
-  void ui(std::string_view name, bool visible) {
-    event("ui", {{"name", name}, {"visible", visible}});
-  }
-  void text(std::string_view name, std::string_view text) {
-    event("text", {{"name", name}, {"text", text}});
-  }
+  void ui(std::string_view name, bool visible) { event("ui", {{"name", name}, {"visible", visible}}); }
+  void text(std::string_view name, std::string_view text) { event("text", {{"name", name}, {"text", text}}); }
   void ad(std::string_view op) { event("ad", {{"op", op}}); }
   void attribution(std::string_view id) { event("attribution", {{"id", id}}); }
   void notification(std::string_view title, std::string_view text) {
@@ -118,8 +107,7 @@ class Trace {
   const std::optional<Error>& writeError() const { return writeError_; }
 
  private:
-  Trace(FileHandle file, std::filesystem::path path)
-      : file_(std::move(file)), path_(std::move(path)) {}
+  Trace(FileHandle file, std::filesystem::path path) : file_(std::move(file)), path_(std::move(path)) {}
 
   void write(std::string_view name, std::initializer_list<TraceField> fields);
 

@@ -156,8 +156,7 @@ bool Input::handleSdlEvent(const SDL_Event& event, glm::vec2 windowSize) {
       fingerUp(kMouseFinger);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

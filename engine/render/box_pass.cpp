@@ -24,14 +24,12 @@ struct CubeMesh {
   std::array<MeshVertex, 12> vertices{};
   std::array<std::uint8_t, 18> indices{};
   CubeMesh() {
-    const std::array<glm::vec3, 3> normals = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0),
-                                              glm::vec3(0, 0, 1)};
+    const std::array<glm::vec3, 3> normals = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
     for (std::size_t f = 0; f < 3; ++f) {
       const glm::vec3 n = normals[f];
       const glm::vec3 a = normals[(f + 1) % 3];
       const glm::vec3 b = normals[(f + 2) % 3];
-      const std::array<glm::vec2, 4> corners = {glm::vec2(-1, -1), glm::vec2(1, -1),
-                                                glm::vec2(1, 1), glm::vec2(-1, 1)};
+      const std::array<glm::vec2, 4> corners = {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)};
       for (std::size_t c = 0; c < 4; ++c) {
         vertices[f * 4 + c] = {0.5f * (n + a * corners[c].x + b * corners[c].y), n};
       }
@@ -97,19 +95,16 @@ void BoxPass::setUp(Batch& batch) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(sizeof(glm::vec3)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(sizeof(glm::vec3)));
   glBindBuffer(GL_ARRAY_BUFFER, batch.instances.get());
   for (GLuint i = 0; i < 6; ++i) {  // four matrix columns, colour, material
     glEnableVertexAttribArray(2 + i);
-    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<const void*>(i * sizeof(glm::vec4)));
+    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(i * sizeof(glm::vec4)));
     glVertexAttribDivisor(2 + i, 1);
   }
 }
 
-void BoxPass::upload(Batch& batch, std::span<const BoxInstance> boxes,
-                     std::span<const std::uint32_t> order) {
+void BoxPass::upload(Batch& batch, std::span<const BoxInstance> boxes, std::span<const std::uint32_t> order) {
   batch.count = static_cast<GLsizei>(order.size());
   if (order.empty()) return;
   const auto bytes = static_cast<GLsizeiptr>(order.size() * sizeof(BoxInstance));
@@ -117,8 +112,7 @@ void BoxPass::upload(Batch& batch, std::span<const BoxInstance> boxes,
   // Orphan last frame's storage so the driver never waits for draws still using it.
   batch.capacity = std::max(batch.capacity, bytes);
   glBufferData(GL_ARRAY_BUFFER, batch.capacity, nullptr, GL_STREAM_DRAW);
-  void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes,
-                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
   if (mapped == nullptr) {
     batch.count = 0;
     return;
@@ -128,9 +122,8 @@ void BoxPass::upload(Batch& batch, std::span<const BoxInstance> boxes,
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
-void BoxPass::prepare(std::span<const BoxInstance> boxes, const glm::mat4& viewProjection,
-                      glm::vec3 eye, glm::vec3 forward, const ShadowVolume* shadow,
-                      bool sortOpaque) {
+void BoxPass::prepare(std::span<const BoxInstance> boxes, const glm::mat4& viewProjection, glm::vec3 eye,
+                      glm::vec3 forward, const ShadowVolume* shadow, bool sortOpaque) {
   opaqueOrder_.clear();
   translucentOrder_.clear();
   casterOrder_.clear();
@@ -144,8 +137,7 @@ void BoxPass::prepare(std::span<const BoxInstance> boxes, const glm::mat4& viewP
     if (box.color.a <= 0.0f) continue;
     const bool seen = view.intersectsSphere(centre, radius);
     if (seen) (box.color.a < 0.999f ? translucentOrder_ : opaqueOrder_).push_back(index);
-    if (shadow != nullptr && box.material.castShadow > 0.5f &&
-        light.intersectsSphere(centre, radius) &&
+    if (shadow != nullptr && box.material.castShadow > 0.5f && light.intersectsSphere(centre, radius) &&
         (seen || view.intersectsSweptSphere(centre, radius, shadow->sweep))) {
       casterOrder_.push_back(index);
     }
@@ -176,8 +168,7 @@ void BoxPass::drawBatch(const Batch& batch, FrameStats& stats) {
   ++stats.drawCalls;
 }
 
-void BoxPass::drawShadowCasters(const glm::mat4& lightViewProjection, glm::vec3 lightDirection,
-                                FrameStats& stats) {
+void BoxPass::drawShadowCasters(const glm::mat4& lightViewProjection, glm::vec3 lightDirection, FrameStats& stats) {
   if (casters_.count == 0) return;
   glUseProgram(shadowProgram_.get());
   glUniformMatrix4fv(lightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
@@ -234,8 +225,7 @@ void BoxPass::drawTranslucent(const BoxLighting& lighting, FrameStats& stats) {
   stats.boxesDrawn += translucent_.count;
 }
 
-void BoxPass::drawList(std::span<const BoxInstance> boxes, const BoxLighting& lighting,
-                       FrameStats& stats) {
+void BoxPass::drawList(std::span<const BoxInstance> boxes, const BoxLighting& lighting, FrameStats& stats) {
   listOrder_.resize(boxes.size());
   for (std::size_t i = 0; i < boxes.size(); ++i) listOrder_[i] = static_cast<std::uint32_t>(i);
   upload(list_, boxes, listOrder_);

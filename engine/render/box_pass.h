@@ -48,15 +48,13 @@ class BoxPass {
 
   // Splits `boxes` into what the camera sees (opaque front to back, translucent back to front)
   // and, with a shadow volume, the casters inside it whose shadows can fall into the view.
-  void prepare(std::span<const BoxInstance> boxes, const glm::mat4& viewProjection, glm::vec3 eye,
-               glm::vec3 forward, const ShadowVolume* shadow, bool sortOpaque);
-  void drawShadowCasters(const glm::mat4& lightViewProjection, glm::vec3 lightDirection,
-                         FrameStats& stats);
+  void prepare(std::span<const BoxInstance> boxes, const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 forward,
+               const ShadowVolume* shadow, bool sortOpaque);
+  void drawShadowCasters(const glm::mat4& lightViewProjection, glm::vec3 lightDirection, FrameStats& stats);
   void drawOpaque(const BoxLighting& lighting, FrameStats& stats);
   void drawTranslucent(const BoxLighting& lighting, FrameStats& stats);
   // Draws a small list as given, e.g. the clouds.
-  void drawList(std::span<const BoxInstance> boxes, const BoxLighting& lighting,
-                FrameStats& stats);
+  void drawList(std::span<const BoxInstance> boxes, const BoxLighting& lighting, FrameStats& stats);
 
   int visibleCount() const { return opaque_.count + translucent_.count; }
   int casterCount() const { return casters_.count; }
@@ -69,14 +67,12 @@ class BoxPass {
     GLsizei count = 0;
   };
   void setUp(Batch& batch);
-  void upload(Batch& batch, std::span<const BoxInstance> boxes,
-              std::span<const std::uint32_t> order);
+  void upload(Batch& batch, std::span<const BoxInstance> boxes, std::span<const std::uint32_t> order);
   // The box shader with or without shadow lookups.
   struct Program {
     gl::Program program;
-    GLint viewProjection, cameraPosition, viewer, toLight, lightColor, ambientSky, ambientGround,
-        verticalShade, shadowMatrix, shadowNormalOffset, fog, shadowMap, shadowTexel,
-        shadowStrength, fogColor, atFarPlane;
+    GLint viewProjection, cameraPosition, viewer, toLight, lightColor, ambientSky, ambientGround, verticalShade,
+        shadowMatrix, shadowNormalOffset, fog, shadowMap, shadowTexel, shadowStrength, fogColor, atFarPlane;
   };
   static Program load(std::string_view defines);
   void applyLighting(const BoxLighting& lighting);

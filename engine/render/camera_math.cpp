@@ -9,8 +9,7 @@
 namespace engine::render {
 
 glm::mat4 viewMatrix(const Camera& camera) {
-  const glm::mat4 world =
-      glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
+  const glm::mat4 world = glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
   return glm::inverse(world);
 }
 
@@ -29,10 +28,8 @@ glm::mat4 projectionMatrix(const Camera& camera, float aspect) {
 PixelRect viewportPixels(const Viewport& viewport, glm::ivec2 targetSize) {
   const auto x0 = static_cast<int>(std::lround(viewport.x * static_cast<float>(targetSize.x)));
   const auto y0 = static_cast<int>(std::lround(viewport.y * static_cast<float>(targetSize.y)));
-  const auto x1 = static_cast<int>(
-      std::lround((viewport.x + viewport.width) * static_cast<float>(targetSize.x)));
-  const auto y1 = static_cast<int>(
-      std::lround((viewport.y + viewport.height) * static_cast<float>(targetSize.y)));
+  const auto x1 = static_cast<int>(std::lround((viewport.x + viewport.width) * static_cast<float>(targetSize.x)));
+  const auto y1 = static_cast<int>(std::lround((viewport.y + viewport.height) * static_cast<float>(targetSize.y)));
   PixelRect rect;
   rect.x = std::clamp(x0, 0, targetSize.x);
   rect.y = std::clamp(y0, 0, targetSize.y);
@@ -57,10 +54,8 @@ ShadowFit fitShadow(const Camera& camera, float aspect, glm::vec3 lightDirection
     radius = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight + reach * reach * 0.25f);
   }
   glm::vec3 direction = lightDirection;
-  direction = glm::dot(direction, direction) < 1e-8f ? glm::vec3(0.0f, -1.0f, 0.0f)
-                                                      : glm::normalize(direction);
-  const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f)
-                                                     : glm::vec3(0.0f, 1.0f, 0.0f);
+  direction = glm::dot(direction, direction) < 1e-8f ? glm::vec3(0.0f, -1.0f, 0.0f) : glm::normalize(direction);
+  const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
   // Casters well above the area still throw their shadows into it.
   const float behind = radius + 150.0f;
   const glm::mat4 view = glm::lookAtRH(focus - direction * behind, focus, up);

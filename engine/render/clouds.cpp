@@ -33,8 +33,7 @@ void buildClouds(const CloudLayer& layer, std::vector<BoxInstance>& out) {
   out.clear();
   if (layer.count <= 0) return;
   Hash hash(layer.seed);
-  const glm::mat4 turn =
-      glm::rotate(glm::mat4(1.0f), glm::radians(layer.rotation), glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::radians(layer.rotation), glm::vec3(0.0f, 1.0f, 0.0f));
   Material material;
   material.emissive = 0.55f;
   material.gloss = 0.0f;
@@ -43,12 +42,11 @@ void buildClouds(const CloudLayer& layer, std::vector<BoxInstance>& out) {
 
   for (int i = 0; i < layer.count; ++i) {
     // Spread evenly around the ring, with some jitter so it never looks like a fence.
-    const float azimuth = glm::two_pi<float>() * (static_cast<float>(i) + hash.range(0.1f, 0.9f)) /
-                          static_cast<float>(layer.count);
+    const float azimuth =
+        glm::two_pi<float>() * (static_cast<float>(i) + hash.range(0.1f, 0.9f)) / static_cast<float>(layer.count);
     const float elevation = glm::radians(hash.range(layer.minElevation, layer.maxElevation));
     const float distance = layer.distance * hash.range(0.85f, 1.1f);
-    const glm::vec3 centre(std::sin(azimuth) * std::cos(elevation) * distance,
-                           std::sin(elevation) * distance,
+    const glm::vec3 centre(std::sin(azimuth) * std::cos(elevation) * distance, std::sin(elevation) * distance,
                            std::cos(azimuth) * std::cos(elevation) * distance);
     // A cloud faces the centre so that its long side is seen.
     const glm::mat4 place = turn * glm::translate(glm::mat4(1.0f), centre) *
@@ -59,8 +57,7 @@ void buildClouds(const CloudLayer& layer, std::vector<BoxInstance>& out) {
 
     auto add = [&](glm::vec3 offset, glm::vec3 scale, float brightness) {
       BoxInstance box;
-      box.world = place * glm::translate(glm::mat4(1.0f), offset) *
-                  glm::scale(glm::mat4(1.0f), scale);
+      box.world = place * glm::translate(glm::mat4(1.0f), offset) * glm::scale(glm::mat4(1.0f), scale);
       box.color = glm::vec4(glm::vec3(layer.color) * brightness, layer.color.a);
       box.material = material;
       out.push_back(box);

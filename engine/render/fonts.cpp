@@ -111,12 +111,9 @@ TextSize Fonts::measure(std::string_view text, float size, FontFace face) {
   return result;
 }
 
-float Fonts::lineHeight(float size, FontFace face) {
-  return static_cast<float>(sized(face, pixelSize(size)).height);
-}
+float Fonts::lineHeight(float size, FontFace face) { return static_cast<float>(sized(face, pixelSize(size)).height); }
 
-void Fonts::layout(std::string_view text, float size, FontFace face, TextAlign align,
-                   std::vector<PlacedGlyph>& out) {
+void Fonts::layout(std::string_view text, float size, FontFace face, TextAlign align, std::vector<PlacedGlyph>& out) {
   out.clear();
   Sized& font = sized(face, pixelSize(size));
   float lineTop = 0.0f;

@@ -18,10 +18,8 @@ using TTF_Font = struct _TTF_Font;
 
 namespace engine::render {
 
-inline constexpr std::string_view kDefaultRegularFont =
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr std::string_view kDefaultBoldFont =
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+inline constexpr std::string_view kDefaultRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr std::string_view kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct TextSize {
   float width = 0.0f;
@@ -63,8 +61,7 @@ class Fonts {
 
   // Places every visible glyph of the text into `out` (cleared first), relative to an anchor at
   // (0, 0): the top of the first line, at its left edge, centre or right edge by `align`.
-  void layout(std::string_view text, float size, FontFace face, TextAlign align,
-              std::vector<PlacedGlyph>& out);
+  void layout(std::string_view text, float size, FontFace face, TextAlign align, std::vector<PlacedGlyph>& out);
 
   // Renders one glyph at a whole pixel size; false when the font has nothing to draw for it.
   bool rasterize(FontFace face, int pixelSize, char32_t codePoint, GlyphRaster& out);

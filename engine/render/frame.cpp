@@ -17,8 +17,7 @@ void CameraDesc::addText(WorldText text, std::string_view chars) {
   texts.push_back(text);
 }
 
-void CameraDesc::addTrail(std::span<const glm::vec3> points, float width, glm::vec4 headColor,
-                          glm::vec4 tailColor) {
+void CameraDesc::addTrail(std::span<const glm::vec3> points, float width, glm::vec4 headColor, glm::vec4 tailColor) {
   Trail trail;
   trail.firstPoint = static_cast<std::uint32_t>(trailPoints.size());
   trail.pointCount = static_cast<std::uint32_t>(points.size());

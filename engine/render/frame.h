@@ -116,8 +116,8 @@ struct Camera {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool orthographic = false;
-  float fieldOfView = 60.0f;       // vertical, degrees
-  float orthographicSize = 5.0f;   // half the view's height in world units
+  float fieldOfView = 60.0f;      // vertical, degrees
+  float orthographicSize = 5.0f;  // half the view's height in world units
   float nearPlane = 0.3f;
   float farPlane = 1000.0f;
   ClearMode clear = ClearMode::Sky;
@@ -145,11 +145,8 @@ struct CameraDesc {
 
   void addText(WorldText text, std::string_view chars);
   // Points run from the head to the tail.
-  void addTrail(std::span<const glm::vec3> points, float width, glm::vec4 headColor,
-                glm::vec4 tailColor);
-  std::string_view textOf(TextRef ref) const {
-    return std::string_view(textChars).substr(ref.offset, ref.length);
-  }
+  void addTrail(std::span<const glm::vec3> points, float width, glm::vec4 headColor, glm::vec4 tailColor);
+  std::string_view textOf(TextRef ref) const { return std::string_view(textChars).substr(ref.offset, ref.length); }
   void clearContent();
 };
 
@@ -165,19 +162,19 @@ struct DirectionalLight {
 struct Fog {
   bool enabled = false;
   glm::vec3 color{0.8f, 0.9f, 1.0f};
-  float start = 60.0f;   // distance from the camera where fog begins
-  float end = 300.0f;    // distance where it hides everything
+  float start = 60.0f;  // distance from the camera where fog begins
+  float end = 300.0f;   // distance where it hides everything
 };
 
 // Voxel clouds: puffs of boxes on a ring far around the camera, turned about the vertical axis.
 struct CloudLayer {
   int count = 0;
   std::uint32_t seed = 1;
-  float rotation = 0.0f;       // degrees about +Y; a cloud rotator drives this with time
+  float rotation = 0.0f;  // degrees about +Y; a cloud rotator drives this with time
   float distance = 400.0f;
-  float minElevation = 4.0f;   // degrees above the horizon
+  float minElevation = 4.0f;  // degrees above the horizon
   float maxElevation = 28.0f;
-  float size = 40.0f;          // typical width of a cloud at that distance
+  float size = 40.0f;  // typical width of a cloud at that distance
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
@@ -205,7 +202,7 @@ struct Environment {
   // A white face lit from straight above sums to about 1 with the light: bright, not clipped.
   glm::vec3 ambientSky{0.5f, 0.55f, 0.64f};      // light from above
   glm::vec3 ambientGround{0.36f, 0.33f, 0.32f};  // light bounced from below
-  float verticalShade = 0.18f;  // boxes darken towards their bottom by this much: a soft contact look
+  float verticalShade = 0.18f;                   // boxes darken towards their bottom by this much: a soft contact look
   Fog fog{};
   Sky sky{};
   Shadows shadows{};
@@ -277,9 +274,7 @@ class UiList {
   }
 
   std::span<const UiCommand> commands() const { return commands_; }
-  std::string_view textOf(TextRef ref) const {
-    return std::string_view(chars_).substr(ref.offset, ref.length);
-  }
+  std::string_view textOf(TextRef ref) const { return std::string_view(chars_).substr(ref.offset, ref.length); }
 
  private:
   std::vector<UiCommand> commands_;

@@ -50,15 +50,13 @@ namespace {
 std::string header(GLenum stage) {
   if (epoxy_is_desktop_gl()) return "#version 330 core\n";
   std::string text = "#version 300 es\n";
-  text += stage == GL_FRAGMENT_SHADER
-              ? "precision highp float;\nprecision highp sampler2D;\n"
-                "precision highp sampler2DShadow;\n"
-              : "precision highp float;\n";
+  text += stage == GL_FRAGMENT_SHADER ? "precision highp float;\nprecision highp sampler2D;\n"
+                                        "precision highp sampler2DShadow;\n"
+                                      : "precision highp float;\n";
   return text;
 }
 
-GLuint compile(std::string_view name, GLenum stage, std::string_view source,
-               std::string_view defines) {
+GLuint compile(std::string_view name, GLenum stage, std::string_view source, std::string_view defines) {
   const std::string text = header(stage) + std::string(defines) + std::string(source);
   const GLuint shader = glCreateShader(stage);
   const char* data = text.c_str();
@@ -72,16 +70,16 @@ GLuint compile(std::string_view name, GLenum stage, std::string_view source,
     std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
     glGetShaderInfoLog(shader, length, nullptr, log.data());
     glDeleteShader(shader);
-    throw std::runtime_error(fmt::format("{} {} shader: {}", name,
-                                         stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
+    throw std::runtime_error(
+        fmt::format("{} {} shader: {}", name, stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
   }
   return shader;
 }
 
 }  // namespace
 
-Program buildProgram(std::string_view name, std::string_view vertexSource,
-                     std::string_view fragmentSource, std::string_view defines) {
+Program buildProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+                     std::string_view defines) {
   const GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource, defines);
   GLuint fs = 0;
   try {

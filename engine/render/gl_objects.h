@@ -59,7 +59,7 @@ Renderbuffer makeRenderbuffer();
 // Compiles and links a program from sources written without a #version line; the header for
 // desktop GL 3.3 or GLES 3.0 goes in front, then `defines` (e.g. "#define SHADOWS\n"). Throws
 // std::runtime_error with the driver's log.
-Program buildProgram(std::string_view name, std::string_view vertexSource,
-                     std::string_view fragmentSource, std::string_view defines = {});
+Program buildProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+                     std::string_view defines = {});
 
 }  // namespace engine::render::gl

@@ -32,8 +32,7 @@ class GlyphAtlas {
     AtlasGlyph glyph;
   };
   static std::uint64_t key(FontFace face, int pixelSize, char32_t codePoint) {
-    return (static_cast<std::uint64_t>(face) << 56) |
-           (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+    return (static_cast<std::uint64_t>(face) << 56) | (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
   }
   void reset();
 

@@ -19,9 +19,7 @@ constexpr float kGlyphMode = 1.0f;
 constexpr float kPlainMode = 2.0f;
 
 // World text is rasterized at twice its nominal size so it stays crisp up close.
-int worldRasterSize(float fontSize) {
-  return Fonts::pixelSize(std::clamp(fontSize * 2.0f, 16.0f, 128.0f));
-}
+int worldRasterSize(float fontSize) { return Fonts::pixelSize(std::clamp(fontSize * 2.0f, 16.0f, 128.0f)); }
 
 }  // namespace
 
@@ -43,8 +41,7 @@ OverlayPass::OverlayPass() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, color)));
@@ -54,12 +51,10 @@ OverlayPass::OverlayPass() {
   glBindVertexArray(0);
 }
 
-void OverlayPass::quad(const glm::vec3 (&c)[4], glm::vec4 uv, std::uint32_t color, float mode,
-                       GLuint texture) {
+void OverlayPass::quad(const glm::vec3 (&c)[4], glm::vec4 uv, std::uint32_t color, float mode, GLuint texture) {
   // Corners run top-left, top-right, bottom-right, bottom-left; uv.y is the top row.
   const bool needsTexture = mode == kPictureMode;
-  if (batches_.empty() ||
-      (needsTexture && batches_.back().texture != 0 && batches_.back().texture != texture)) {
+  if (batches_.empty() || (needsTexture && batches_.back().texture != 0 && batches_.back().texture != texture)) {
     batches_.push_back({static_cast<GLint>(vertices_.size()), 0, 0});
   }
   if (needsTexture) batches_.back().texture = texture;
@@ -107,8 +102,7 @@ void OverlayPass::addTrail(const CameraDesc& desc, const Trail& trail, const Ove
   }
 }
 
-void OverlayPass::addPicture(const WorldPicture& picture, const OverlayView& view,
-                             const TextureTable& textures) {
+void OverlayPass::addPicture(const WorldPicture& picture, const OverlayView& view, const TextureTable& textures) {
   const GLuint texture = textures.name(picture.texture);
   if (texture == 0) return;
   glm::vec3 corners[4];
@@ -122,9 +116,7 @@ void OverlayPass::addPicture(const WorldPicture& picture, const OverlayView& vie
     corners[2] = centre + right - up;
     corners[3] = centre - right - up;
   } else {
-    const auto at = [&](float x, float y) {
-      return glm::vec3(picture.world * glm::vec4(x, y, 0.0f, 1.0f));
-    };
+    const auto at = [&](float x, float y) { return glm::vec3(picture.world * glm::vec4(x, y, 0.0f, 1.0f)); };
     corners[0] = at(-h.x, h.y);
     corners[1] = at(h.x, h.y);
     corners[2] = at(h.x, -h.y);
@@ -133,8 +125,8 @@ void OverlayPass::addPicture(const WorldPicture& picture, const OverlayView& vie
   quad(corners, picture.uv, packColor(picture.tint), kPictureMode, texture);
 }
 
-void OverlayPass::addText(const CameraDesc& desc, const WorldText& text, const OverlayView& view,
-                          GlyphAtlas& atlas, Fonts& fonts, FrameStats& stats) {
+void OverlayPass::addText(const CameraDesc& desc, const WorldText& text, const OverlayView& view, GlyphAtlas& atlas,
+                          Fonts& fonts, FrameStats& stats) {
   const std::string_view chars = desc.textOf(text.text);
   if (chars.empty() || text.fontSize <= 0.0f) return;
   const int raster = worldRasterSize(text.fontSize);
@@ -154,11 +146,9 @@ void OverlayPass::addText(const CameraDesc& desc, const WorldText& text, const O
       if (a == nullptr) continue;
       const float x0 = g.x + a->x + shift.x;
       const float y0 = g.lineTop + a->y - blockHeight * 0.5f + shift.y;
-      const auto at = [&](float x, float y) {
-        return text.position + right * (x * scale) - up * (y * scale);
-      };
-      const glm::vec3 corners[4] = {at(x0, y0), at(x0 + a->width, y0),
-                                    at(x0 + a->width, y0 + a->height), at(x0, y0 + a->height)};
+      const auto at = [&](float x, float y) { return text.position + right * (x * scale) - up * (y * scale); };
+      const glm::vec3 corners[4] = {at(x0, y0), at(x0 + a->width, y0), at(x0 + a->width, y0 + a->height),
+                                    at(x0, y0 + a->height)};
       quad(corners, {a->u0, a->v0, a->u1, a->v1}, color, kGlyphMode, 0);
       ++stats.glyphs;
     }
@@ -174,9 +164,8 @@ void OverlayPass::addText(const CameraDesc& desc, const WorldText& text, const O
   emit({0.0f, 0.0f}, packColor(text.color));
 }
 
-void OverlayPass::draw(const CameraDesc& desc, const OverlayView& view,
-                       const TextureTable& textures, GlyphAtlas& atlas, Fonts& fonts,
-                       FrameStats& stats) {
+void OverlayPass::draw(const CameraDesc& desc, const OverlayView& view, const TextureTable& textures, GlyphAtlas& atlas,
+                       Fonts& fonts, FrameStats& stats) {
   vertices_.clear();
   batches_.clear();
   for (const Trail& trail : desc.trails) addTrail(desc, trail, view);
@@ -197,8 +186,8 @@ void OverlayPass::draw(const CameraDesc& desc, const OverlayView& view,
 
   glBindVertexArray(vertexArray_.get());
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -31,8 +31,8 @@ struct OverlayView {
 class OverlayPass {
  public:
   OverlayPass();
-  void draw(const CameraDesc& desc, const OverlayView& view, const TextureTable& textures,
-            GlyphAtlas& atlas, Fonts& fonts, FrameStats& stats);
+  void draw(const CameraDesc& desc, const OverlayView& view, const TextureTable& textures, GlyphAtlas& atlas,
+            Fonts& fonts, FrameStats& stats);
 
  private:
   struct Vertex {
@@ -46,13 +46,11 @@ class OverlayPass {
     GLsizei count = 0;
     GLuint texture = 0;
   };
-  void quad(const glm::vec3 (&corners)[4], glm::vec4 uv, std::uint32_t color, float mode,
-            GLuint texture);
+  void quad(const glm::vec3 (&corners)[4], glm::vec4 uv, std::uint32_t color, float mode, GLuint texture);
   void addTrail(const CameraDesc& desc, const Trail& trail, const OverlayView& view);
-  void addPicture(const WorldPicture& picture, const OverlayView& view,
-                  const TextureTable& textures);
-  void addText(const CameraDesc& desc, const WorldText& text, const OverlayView& view,
-               GlyphAtlas& atlas, Fonts& fonts, FrameStats& stats);
+  void addPicture(const WorldPicture& picture, const OverlayView& view, const TextureTable& textures);
+  void addText(const CameraDesc& desc, const WorldText& text, const OverlayView& view, GlyphAtlas& atlas, Fonts& fonts,
+               FrameStats& stats);
 
   gl::Program program_;
   gl::Buffer buffer_;

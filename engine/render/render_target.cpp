@@ -46,8 +46,7 @@ void RenderTarget::resize(glm::ivec2 size, int samples) {
   storage(depth_.get(), samples, GL_DEPTH24_STENCIL8, size);
   glBindFramebuffer(GL_FRAMEBUFFER, draw_.get());
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.get());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            depth_.get());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   checkComplete("frame");
 
   resolved_.reset();
@@ -57,8 +56,7 @@ void RenderTarget::resize(glm::ivec2 size, int samples) {
     resolvedColor_ = gl::makeRenderbuffer();
     storage(resolvedColor_.get(), 0, GL_RGBA8, size);
     glBindFramebuffer(GL_FRAMEBUFFER, resolved_.get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              resolvedColor_.get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor_.get());
     checkComplete("resolve");
   }
 }
@@ -67,8 +65,7 @@ void RenderTarget::resolve() {
   if (samples_ <= 1) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_.get());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.get());
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void ShadowMap::resize(int size) {
@@ -76,8 +73,7 @@ void ShadowMap::resize(int size) {
   size_ = size;
   texture_ = gl::makeTexture();
   glBindTexture(GL_TEXTURE_2D, texture_.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

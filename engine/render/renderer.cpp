@@ -69,8 +69,7 @@ struct Renderer::Impl {
   std::vector<BoxInstance> clouds;
 };
 
-void Renderer::Impl::drawClouds(const Camera& camera, float aspect, const Environment& env,
-                                glm::vec3 toLight) {
+void Renderer::Impl::drawClouds(const Camera& camera, float aspect, const Environment& env, glm::vec3 toLight) {
   const CloudLayer& layer = env.sky.clouds;
   if (layer.count <= 0) return;
   buildClouds(layer, clouds);
@@ -150,14 +149,9 @@ void Renderer::Impl::drawCamera(const CameraDesc& desc, const Environment& env, 
   glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
   switch (camera.clear) {
     case ClearMode::Sky:  // the sky is drawn after the opaque boxes, into what they leave open
-    case ClearMode::Color:
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      break;
-    case ClearMode::DepthOnly:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case ClearMode::None:
-      break;
+    case ClearMode::Color: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
+    case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case ClearMode::None: break;
   }
   cleared = true;
   glDisable(GL_SCISSOR_TEST);
@@ -213,13 +207,11 @@ Renderer::Renderer(Fonts& fonts, RendererOptions options) {
 
 Renderer::~Renderer() = default;
 
-TextureId Renderer::createTexture(int width, int height, std::span<const std::uint8_t> rgba,
-                                  TextureOptions options) {
+TextureId Renderer::createTexture(int width, int height, std::span<const std::uint8_t> rgba, TextureOptions options) {
   return impl_->textures.create(width, height, rgba, options);
 }
 
-bool Renderer::updateTexture(TextureId id, int width, int height,
-                             std::span<const std::uint8_t> rgba) {
+bool Renderer::updateTexture(TextureId id, int width, int height, std::span<const std::uint8_t> rgba) {
   return impl_->textures.update(id, width, height, rgba);
 }
 

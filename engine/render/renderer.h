@@ -38,8 +38,7 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Pictures from RGBA pixels, top row first. Bad sizes give the empty id.
-  TextureId createTexture(int width, int height, std::span<const std::uint8_t> rgba,
-                          TextureOptions options = {});
+  TextureId createTexture(int width, int height, std::span<const std::uint8_t> rgba, TextureOptions options = {});
   bool updateTexture(TextureId id, int width, int height, std::span<const std::uint8_t> rgba);
   void destroyTexture(TextureId id);
   glm::ivec2 textureSize(TextureId id) const;

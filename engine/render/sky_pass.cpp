@@ -50,8 +50,8 @@ SkyPass::SkyPass() {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const auto at = [](int r, int c) { return static_cast<std::uint16_t>(r * (kColumns + 1) + c); };
-      for (const std::uint16_t i : {at(row, column), at(row, column + 1), at(row + 1, column + 1),
-                                    at(row, column), at(row + 1, column + 1), at(row + 1, column)}) {
+      for (const std::uint16_t i : {at(row, column), at(row, column + 1), at(row + 1, column + 1), at(row, column),
+                                    at(row + 1, column + 1), at(row + 1, column)}) {
         indices.push_back(i);
       }
     }
@@ -62,13 +62,13 @@ SkyPass::SkyPass() {
   gridArray_ = gl::makeVertexArray();
   glBindVertexArray(gridArray_.get());
   glBindBuffer(GL_ARRAY_BUFFER, grid_.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec2)),
-               vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec2)), vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIndices_.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
 
   sunQuad_ = gl::makeBuffer();
   sunArray_ = gl::makeVertexArray();
@@ -80,8 +80,8 @@ SkyPass::SkyPass() {
   glBindVertexArray(0);
 }
 
-void SkyPass::draw(const Camera& camera, float aspect, const Sky& sky,
-                   const DirectionalLight& light, FrameStats& stats) {
+void SkyPass::draw(const Camera& camera, float aspect, const Sky& sky, const DirectionalLight& light,
+                   FrameStats& stats) {
   const glm::mat3 rotation = glm::mat3_cast(camera.rotation);
   // An orthographic camera still sees the sky as a perspective one of the usual field would.
   const float fov = camera.orthographic ? 60.0f : std::clamp(camera.fieldOfView, 1.0f, 179.0f);
@@ -89,8 +89,7 @@ void SkyPass::draw(const Camera& camera, float aspect, const Sky& sky,
   const glm::vec2 tanHalf(tanY * aspect, tanY);
   glm::vec3 sunDirection = sky.sunDirection;
   if (glm::dot(sunDirection, sunDirection) < 1e-8f) sunDirection = -light.direction;
-  sunDirection = glm::dot(sunDirection, sunDirection) < 1e-8f ? glm::vec3(0, 1, 0)
-                                                               : glm::normalize(sunDirection);
+  sunDirection = glm::dot(sunDirection, sunDirection) < 1e-8f ? glm::vec3(0, 1, 0) : glm::normalize(sunDirection);
 
   glUseProgram(program_.get());
   glUniformMatrix3fv(sky_.cameraRotation, 1, GL_FALSE, glm::value_ptr(rotation));
@@ -116,8 +115,8 @@ void SkyPass::draw(const Camera& camera, float aspect, const Sky& sky,
   glDepthFunc(GL_LESS);
 }
 
-void SkyPass::drawSun(glm::vec3 sunDirection, const glm::mat3& rotation, glm::vec2 tanHalf,
-                      const Sky& sky, FrameStats& stats) {
+void SkyPass::drawSun(glm::vec3 sunDirection, const glm::mat3& rotation, glm::vec2 tanHalf, const Sky& sky,
+                      FrameStats& stats) {
   const glm::vec3 local = glm::transpose(rotation) * sunDirection;
   if (local.z <= 0.05f) return;  // behind or beside the camera
   const glm::vec2 centre = glm::vec2(local) / local.z / tanHalf;
@@ -128,8 +127,7 @@ void SkyPass::drawSun(glm::vec3 sunDirection, const glm::mat3& rotation, glm::ve
   if (std::abs(centre.x) > 1.0f + half.x || std::abs(centre.y) > 1.0f + half.y) return;
   const glm::vec2 quad[4] = {centre + glm::vec2(-half.x, -half.y), centre + glm::vec2(half.x, -half.y),
                              centre + glm::vec2(-half.x, half.y), centre + glm::vec2(half.x, half.y)};
-  const glm::vec3 sun(std::cos(radius), std::max(1.0f - std::cos(radius), 1e-6f) * 0.15f,
-                      std::max(sky.sunGlow, 0.0f));
+  const glm::vec3 sun(std::cos(radius), std::max(1.0f - std::cos(radius), 1e-6f) * 0.15f, std::max(sky.sunGlow, 0.0f));
 
   glUseProgram(sunProgram_.get());
   glUniformMatrix3fv(sun_.cameraRotation, 1, GL_FALSE, glm::value_ptr(rotation));

@@ -13,12 +13,10 @@ namespace engine::render {
 class SkyPass {
  public:
   SkyPass();
-  void draw(const Camera& camera, float aspect, const Sky& sky, const DirectionalLight& light,
-            FrameStats& stats);
+  void draw(const Camera& camera, float aspect, const Sky& sky, const DirectionalLight& light, FrameStats& stats);
 
  private:
-  void drawSun(glm::vec3 sunDirection, const glm::mat3& rotation, glm::vec2 tanHalf,
-               const Sky& sky, FrameStats& stats);
+  void drawSun(glm::vec3 sunDirection, const glm::mat3& rotation, glm::vec2 tanHalf, const Sky& sky, FrameStats& stats);
 
   gl::Program program_;
   gl::Program sunProgram_;

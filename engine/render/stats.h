@@ -10,7 +10,7 @@ struct FrameStats {
   int boxesDrawn = 0;      // of those, inside a camera's view
   int shadowCasters = 0;   // boxes drawn into shadow maps
   int uiBatches = 0;
-  int glyphs = 0;          // interface and world glyph quads
+  int glyphs = 0;  // interface and world glyph quads
 };
 
 }  // namespace engine::render

@@ -18,8 +18,7 @@ constexpr float kGlyph = 2.0f;
 template <typename T>
 void attribute(GLuint index, GLint size, GLenum type, GLboolean normalized, std::size_t offset) {
   glEnableVertexAttribArray(index);
-  glVertexAttribPointer(index, size, type, normalized, sizeof(T),
-                        reinterpret_cast<const void*>(offset));
+  glVertexAttribPointer(index, size, type, normalized, sizeof(T), reinterpret_cast<const void*>(offset));
 }
 
 }  // namespace
@@ -54,9 +53,8 @@ UiPass::UiPass() {
 void UiPass::push(const Quad& q, GLuint texture) {
   const bool needsTexture = q.shapeParams.z == kPicture;
   const bool radial = q.fill.w > 0.5f;
-  const bool startNew =
-      batches_.empty() || batches_.back().clip != clip_ || batches_.back().radial != radial ||
-      (needsTexture && batches_.back().texture != 0 && batches_.back().texture != texture);
+  const bool startNew = batches_.empty() || batches_.back().clip != clip_ || batches_.back().radial != radial ||
+                        (needsTexture && batches_.back().texture != 0 && batches_.back().texture != texture);
   if (startNew) batches_.push_back({static_cast<GLint>(vertices_.size()), 0, 0, clip_, radial});
   if (needsTexture) batches_.back().texture = texture;
 
@@ -66,8 +64,7 @@ void UiPass::push(const Quad& q, GLuint texture) {
     return Vertex{{x, y}, {u, v}, glm::vec2(x, y) - centre, half, q.shapeParams, q.fill, q.color};
   };
   const Rect& a = q.area;
-  const Vertex v[4] = {corner(a.x, a.y, q.uv.x, q.uv.y),
-                       corner(a.x + a.width, a.y, q.uv.z, q.uv.y),
+  const Vertex v[4] = {corner(a.x, a.y, q.uv.x, q.uv.y), corner(a.x + a.width, a.y, q.uv.z, q.uv.y),
                        corner(a.x + a.width, a.y + a.height, q.uv.z, q.uv.w),
                        corner(a.x, a.y + a.height, q.uv.x, q.uv.w)};
   for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(v[i]);
@@ -111,8 +108,7 @@ void UiPass::addImage(const UiImage& image, const TextureTable& textures) {
   push(q, texture);
 }
 
-void UiPass::addText(const UiList& list, const UiText& text, GlyphAtlas& atlas, Fonts& fonts,
-                     FrameStats& stats) {
+void UiPass::addText(const UiList& list, const UiText& text, GlyphAtlas& atlas, Fonts& fonts, FrameStats& stats) {
   const std::string_view chars = list.textOf(text.text);
   if (chars.empty()) return;
   const int size = Fonts::pixelSize(text.size);
@@ -137,8 +133,8 @@ void UiPass::addText(const UiList& list, const UiText& text, GlyphAtlas& atlas, 
   emit(text.position, packColor(text.color));
 }
 
-void UiPass::draw(const UiList& list, glm::ivec2 targetSize, const TextureTable& textures,
-                  GlyphAtlas& atlas, Fonts& fonts, FrameStats& stats) {
+void UiPass::draw(const UiList& list, glm::ivec2 targetSize, const TextureTable& textures, GlyphAtlas& atlas,
+                  Fonts& fonts, FrameStats& stats) {
   vertices_.clear();
   batches_.clear();
   clips_.clear();
@@ -177,8 +173,8 @@ void UiPass::draw(const UiList& list, glm::ivec2 targetSize, const TextureTable&
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_.get());
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

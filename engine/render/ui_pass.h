@@ -20,8 +20,8 @@ namespace engine::render {
 class UiPass {
  public:
   UiPass();
-  void draw(const UiList& list, glm::ivec2 targetSize, const TextureTable& textures,
-            GlyphAtlas& atlas, Fonts& fonts, FrameStats& stats);
+  void draw(const UiList& list, glm::ivec2 targetSize, const TextureTable& textures, GlyphAtlas& atlas, Fonts& fonts,
+            FrameStats& stats);
 
  private:
   struct Vertex {
@@ -50,8 +50,7 @@ class UiPass {
   };
   void push(const Quad& quad, GLuint texture);
   void addImage(const UiImage& image, const TextureTable& textures);
-  void addText(const UiList& list, const UiText& text, GlyphAtlas& atlas, Fonts& fonts,
-               FrameStats& stats);
+  void addText(const UiList& list, const UiText& text, GlyphAtlas& atlas, Fonts& fonts, FrameStats& stats);
 
   struct Program {
     gl::Program program;

@@ -41,8 +41,7 @@ inline char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
     cp = (cp << 6) | (next & 0x3F);
   }
   pos += static_cast<std::size_t>(extra) + 1;
-  const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) ||
-                        (extra == 3 && cp < 0x10000);
+  const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
   if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return U'\uFFFD';
   return cp;
 }

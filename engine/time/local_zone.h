@@ -9,26 +9,26 @@ namespace engine {
 // The offset of the local clock from universal time. Passed in wherever local time is read, so that
 // tests and headless runs can fix it.
 class LocalZone {
-public:
-    virtual ~LocalZone() = default;
-    // Local minus universal time at the given universal moment.
-    virtual std::chrono::seconds offsetAt(DateTime utc) const = 0;
+ public:
+  virtual ~LocalZone() = default;
+  // Local minus universal time at the given universal moment.
+  virtual std::chrono::seconds offsetAt(DateTime utc) const = 0;
 };
 
 // The process's zone, as TZ gives it, daylight saving included.
 class SystemLocalZone final : public LocalZone {
-public:
-    SystemLocalZone();
-    std::chrono::seconds offsetAt(DateTime utc) const override;
+ public:
+  SystemLocalZone();
+  std::chrono::seconds offsetAt(DateTime utc) const override;
 };
 
 class FixedLocalZone final : public LocalZone {
-public:
-    explicit FixedLocalZone(std::chrono::seconds offset) : offset_(offset) {}
-    std::chrono::seconds offsetAt(DateTime) const override { return offset_; }
+ public:
+  explicit FixedLocalZone(std::chrono::seconds offset) : offset_(offset) {}
+  std::chrono::seconds offsetAt(DateTime) const override { return offset_; }
 
-private:
-    std::chrono::seconds offset_;
+ private:
+  std::chrono::seconds offset_;
 };
 
 // A universal time on the local clock; a local time stays as it is. An unspecified time is taken as

@@ -29,7 +29,7 @@ struct CharSpan {
 // A filled, optionally rounded rectangle, with a picture when `picture` is set.
 struct DrawImage {
   Rect rect;
-  glm::vec4 color{1.0f};     // tint of the picture, or the fill colour without one
+  glm::vec4 color{1.0f};      // tint of the picture, or the fill colour without one
   std::uint32_t picture = 0;  // the host's id for `pictureName`; 0 draws the colour alone
   CharSpan pictureName;
   float cornerRadius = 0.0f;  // pixels

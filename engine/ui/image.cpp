@@ -50,12 +50,9 @@ void Image::draw(DrawContext& context, const UiRect& rect, glm::vec4 tint) {
   d.fill = fillMethod;
   d.fillAmount = amount;
   switch (fillMethod) {
-    case FillMethod::None:
-      break;
+    case FillMethod::None: break;
     case FillMethod::Horizontal:
-    case FillMethod::Vertical:
-      d.fillOrigin = fillOrigin == 1 ? 1.0f : 0.0f;
-      break;
+    case FillMethod::Vertical: d.fillOrigin = fillOrigin == 1 ? 1.0f : 0.0f; break;
     case FillMethod::Radial360:
       d.fillOrigin = kRadialOrigins[std::clamp(fillOrigin, 0, 3)];
       d.clockwise = fillClockwise;

@@ -25,7 +25,7 @@ struct PictureInfo {
 // (1), top (2) or left (3), clockwise unless said otherwise.
 class Image : public Graphic {
  public:
-  std::string picture;  // empty: the colour alone
+  std::string picture;        // empty: the colour alone
   float cornerRadius = 0.0f;  // reference pixels
   FillMethod fillMethod = FillMethod::None;
   int fillOrigin = 0;

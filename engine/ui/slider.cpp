@@ -48,18 +48,10 @@ void Slider::follow(glm::vec2 p) {
   const bool across = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
   if ((across && px.width <= 0.0f) || (!across && px.height <= 0.0f)) return;
   switch (direction) {
-    case SliderDirection::LeftToRight:
-      setValue((p.x - px.x) / px.width);
-      break;
-    case SliderDirection::RightToLeft:
-      setValue(1.0f - (p.x - px.x) / px.width);
-      break;
-    case SliderDirection::BottomToTop:
-      setValue((px.y + px.height - p.y) / px.height);
-      break;
-    case SliderDirection::TopToBottom:
-      setValue((p.y - px.y) / px.height);
-      break;
+    case SliderDirection::LeftToRight: setValue((p.x - px.x) / px.width); break;
+    case SliderDirection::RightToLeft: setValue(1.0f - (p.x - px.x) / px.width); break;
+    case SliderDirection::BottomToTop: setValue((px.y + px.height - p.y) / px.height); break;
+    case SliderDirection::TopToBottom: setValue((p.y - px.y) / px.height); break;
   }
 }
 

@@ -12,8 +12,8 @@
 namespace engine::ui {
 namespace {
 
-constexpr std::string_view kAnchors[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                         "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr std::string_view kAnchors[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                         "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 
 // The largest whole size in [low, high] that passes, or `low` when none does. Text grows wider
 // with its size, so one pass splits the range.
@@ -124,7 +124,9 @@ void Text::draw(DrawContext& context, const UiRect& rect, glm::vec4 tint) {
   Room room{right - left, r.height, std::numeric_limits<float>::max()};
   if (confined) {
     const float safeLeft = margin, safeRight = screenWidth - margin;
-    room.widest = column == 0 ? safeRight - x : column == 1 ? 2.0f * std::min(x - safeLeft, safeRight - x) : x - safeLeft;
+    room.widest = column == 0   ? safeRight - x
+                  : column == 1 ? 2.0f * std::min(x - safeLeft, safeRight - x)
+                                : x - safeLeft;
   }
   const Fitted& f = fitted(context.system, size, std::min(minFontSize * scale, size), room);
 

@@ -243,8 +243,7 @@ void UiSystem::handleInput(const Input& input) {
       case TouchPhase::Moved:
         if (p.down) moved(p, t);
         break;
-      case TouchPhase::Stationary:
-        break;
+      case TouchPhase::Stationary: break;
       case TouchPhase::Ended:
       case TouchPhase::Cancelled:
         if (p.down) released(p, t, hit, t.phase == TouchPhase::Cancelled);
@@ -308,7 +307,8 @@ void UiSystem::released(Pointer& p, const Touch& touch, const Hit* hit, bool can
   send(press, &PointerHandler::onPointerUp, e);
   if (click && press) {
     GameObject* over = hit ? hit->object.get() : nullptr;
-    if (over && !over->destroyed() && press == handlerOf(over, Role::Press)) send(press, &PointerHandler::onPointerClick, e);
+    if (over && !over->destroyed() && press == handlerOf(over, Role::Press))
+      send(press, &PointerHandler::onPointerClick, e);
   }
   if (dragging) send(drag, &PointerHandler::onEndDrag, e);
 }

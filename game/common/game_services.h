@@ -18,7 +18,9 @@ namespace game {
 // without a trace, a clock or a store).
 inline engine::Store* storeOf(const engine::World& w) { return w.service<engine::Store>(); }
 inline engine::harness::Trace* traceOf(const engine::World& w) { return w.service<engine::harness::Trace>(); }
-inline engine::TamperResistantClock* clockOf(const engine::World& w) { return w.service<engine::TamperResistantClock>(); }
+inline engine::TamperResistantClock* clockOf(const engine::World& w) {
+  return w.service<engine::TamperResistantClock>();
+}
 inline engine::Resources* resourcesOf(const engine::World& w) { return w.service<engine::Resources>(); }
 inline RunHalt* haltOf(const engine::World& w) { return w.service<RunHalt>(); }
 inline platform::Advertising* advertisingOf(const engine::World& w) { return w.service<platform::Advertising>(); }

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include <glm/vec3.hpp>
 
 namespace engine {
 class TypeRegistry;

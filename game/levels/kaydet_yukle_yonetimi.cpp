@@ -7,38 +7,37 @@
 namespace game {
 
 KaydetYukleYonetimi::Kapsul& KaydetYukleYonetimi::paylasilanKapsul() {
-    static Kapsul kapsul;  // the one piece of class-wide state, made empty on first use
-    return kapsul;
+  static Kapsul kapsul;  // the one piece of class-wide state, made empty on first use
+  return kapsul;
 }
 
 const KaydetYukleYonetimi::Kapsul& KaydetYukleYonetimi::kapsul() { return paylasilanKapsul(); }
 
-void KaydetYukleYonetimi::BolumNesneleriniKaydet(const std::filesystem::path& xmlCihazYolu,
-                                                  const Kapsul& kapsul) {
-    writeLevelFile(xmlCihazYolu, kapsul.bolumNesneleriListesi);
+void KaydetYukleYonetimi::BolumNesneleriniKaydet(const std::filesystem::path& xmlCihazYolu, const Kapsul& kapsul) {
+  writeLevelFile(xmlCihazYolu, kapsul.bolumNesneleriListesi);
 }
 
 void KaydetYukleYonetimi::BolumNesneleriniKaydet(const std::filesystem::path& xmlCihazYolu,
-                                                  const BolumNesnesiKapsul& kapsul) {
-    writeLevelFile(xmlCihazYolu, kapsul.bolumNesneleriListesi);
+                                                 const BolumNesnesiKapsul& kapsul) {
+  writeLevelFile(xmlCihazYolu, kapsul.bolumNesneleriListesi);
 }
 
 void KaydetYukleYonetimi::BolumuKaydet(const std::filesystem::path& xmlCihazYolu, const Kapsul& kapsul) {
-    BolumNesneleriniKaydet(xmlCihazYolu, kapsul);
-    BolumNesneleriListesiniTemizle();
+  BolumNesneleriniKaydet(xmlCihazYolu, kapsul);
+  BolumNesneleriListesiniTemizle();
 }
 
 BolumNesnesiKapsul KaydetYukleYonetimi::BolumNesneleriniYukle(const std::filesystem::path& xmlCihazYolu) {
-    return readLevelFile(xmlCihazYolu);
+  return readLevelFile(xmlCihazYolu);
 }
 
 void KaydetYukleYonetimi::BolumNesneleriListesineNesneEkle(const NesneVerileri& nesne) {
-    paylasilanKapsul().bolumNesneleriListesi.push_back(&nesne);
+  paylasilanKapsul().bolumNesneleriListesi.push_back(&nesne);
 }
 
 void KaydetYukleYonetimi::BolumNesneleriListesindenCikar(const NesneVerileri& nesne) {
-    auto& liste = paylasilanKapsul().bolumNesneleriListesi;
-    if (const auto found = std::ranges::find(liste, &nesne); found != liste.end()) liste.erase(found);
+  auto& liste = paylasilanKapsul().bolumNesneleriListesi;
+  if (const auto found = std::ranges::find(liste, &nesne); found != liste.end()) liste.erase(found);
 }
 
 void KaydetYukleYonetimi::BolumNesneleriListesiniTemizle() { paylasilanKapsul().bolumNesneleriListesi.clear(); }

@@ -14,32 +14,31 @@ namespace game {
 // that made it, and a record must leave the list (BolumNesneleriListesindenCikar) before it is
 // destroyed. Main thread only.
 class KaydetYukleYonetimi {
-public:
-    // The shared list, in save order. It holds the records themselves, not copies, so that removal
-    // finds the very record that was added.
-    struct Kapsul {
-        std::vector<const NesneVerileri*> bolumNesneleriListesi;
-    };
+ public:
+  // The shared list, in save order. It holds the records themselves, not copies, so that removal
+  // finds the very record that was added.
+  struct Kapsul {
+    std::vector<const NesneVerileri*> bolumNesneleriListesi;
+  };
 
-    static const Kapsul& kapsul();
+  static const Kapsul& kapsul();
 
-    // Creates or replaces the file at the path; throws LevelFormatError when it cannot.
-    static void BolumNesneleriniKaydet(const std::filesystem::path& xmlCihazYolu, const Kapsul& kapsul);
-    static void BolumNesneleriniKaydet(const std::filesystem::path& xmlCihazYolu,
-                                       const BolumNesnesiKapsul& kapsul);
-    // Saves, then empties the shared list for the next level.
-    static void BolumuKaydet(const std::filesystem::path& xmlCihazYolu, const Kapsul& kapsul);
+  // Creates or replaces the file at the path; throws LevelFormatError when it cannot.
+  static void BolumNesneleriniKaydet(const std::filesystem::path& xmlCihazYolu, const Kapsul& kapsul);
+  static void BolumNesneleriniKaydet(const std::filesystem::path& xmlCihazYolu, const BolumNesnesiKapsul& kapsul);
+  // Saves, then empties the shared list for the next level.
+  static void BolumuKaydet(const std::filesystem::path& xmlCihazYolu, const Kapsul& kapsul);
 
-    // Throws LevelFormatError for a file that cannot be read or is not a level.
-    static BolumNesnesiKapsul BolumNesneleriniYukle(const std::filesystem::path& xmlCihazYolu);
+  // Throws LevelFormatError for a file that cannot be read or is not a level.
+  static BolumNesnesiKapsul BolumNesneleriniYukle(const std::filesystem::path& xmlCihazYolu);
 
-    static void BolumNesneleriListesineNesneEkle(const NesneVerileri& nesne);
-    // Removes the first entry that is this very record; a record not in the list changes nothing.
-    static void BolumNesneleriListesindenCikar(const NesneVerileri& nesne);
-    static void BolumNesneleriListesiniTemizle();
+  static void BolumNesneleriListesineNesneEkle(const NesneVerileri& nesne);
+  // Removes the first entry that is this very record; a record not in the list changes nothing.
+  static void BolumNesneleriListesindenCikar(const NesneVerileri& nesne);
+  static void BolumNesneleriListesiniTemizle();
 
-private:
-    static Kapsul& paylasilanKapsul();
+ private:
+  static Kapsul& paylasilanKapsul();
 };
 
 }  // namespace game

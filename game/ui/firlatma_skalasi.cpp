@@ -79,8 +79,9 @@ void FirlatmaSkalasi::Firlat() {
     auto* kaynaklar = resourcesOf(world());
     if (c && c->duman && kaynaklar) {
       const glm::quat yukari = glm::rotation(glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
-      auto& duman = kaynaklar->instantiate(world(), *c->duman.target, bolumYonetim ? bolumYonetim->eklenecekler.get() : nullptr,
-                                           oyuncu->cukur->position(), yukari);
+      auto& duman =
+          kaynaklar->instantiate(world(), *c->duman.target, bolumYonetim ? bolumYonetim->eklenecekler.get() : nullptr,
+                                 oyuncu->cukur->position(), yukari);
       world().destroy(duman, 3);
     }
   }

@@ -7,8 +7,8 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/harness/trace.h"
-#include "game/common/game_services.h"
 #include "engine/scene/scene_manager.h"
+#include "game/common/game_services.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/player/ekrana_dokunma.h"
 #include "game/services/reklam_yonetimi.h"
@@ -126,7 +126,9 @@ void UIYonetimi::EkranaDokunmayiKapat() {
   if (auto* dokunma = world().findObjectOfType<EkranaDokunma>()) dokunma->dokunulabilir = false;
 }
 
-void UIYonetimi::LevelPuanYazisiniGuncelle(int kazanilan) { yazi(LevelPuanYazi, "LevelPuanYazi", std::to_string(kazanilan)); }
+void UIYonetimi::LevelPuanYazisiniGuncelle(int kazanilan) {
+  yazi(LevelPuanYazi, "LevelPuanYazi", std::to_string(kazanilan));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Result panels
@@ -144,7 +146,8 @@ void UIYonetimi::ReklamIzleDevamEt() {
   if (bolumlerYonetimi) bolumlerYonetimi->MenuGirisSesCal();
   Goster(kaybetmeReklamBolumu, "kaybetmeReklamBolumu", false);
   if (ReklamYonetimi::gameobject) {
-    if (auto* reklam = ReklamYonetimi::gameobject->getComponent<ReklamYonetimi>()) reklam->ShowRewardedVideo(gameObject());
+    if (auto* reklam = ReklamYonetimi::gameobject->getComponent<ReklamYonetimi>())
+      reklam->ShowRewardedVideo(gameObject());
   }
 }
 
@@ -203,14 +206,18 @@ void UIYonetimi::FirlatmaPaneliniAc() { Goster(firlatmaPaneli, "firlatmaPaneli",
 // Tutorial, coins, life bar
 
 void UIYonetimi::TaklaAtmayiGoster() {
-  Goster(tutorialYazi ? engine::Ref<engine::GameObject>(&tutorialYazi->gameObject()) : engine::Ref<engine::GameObject>(), "tutorialYazi", true);
+  Goster(
+      tutorialYazi ? engine::Ref<engine::GameObject>(&tutorialYazi->gameObject()) : engine::Ref<engine::GameObject>(),
+      "tutorialYazi", true);
   yazi(tutorialYazi, "tutorialYazi", "tap and flip to kill zombies");
 }
 
 void UIYonetimi::YavasHareket() { yazi(tutorialYazi, "tutorialYazi", ""); }
 
 void UIYonetimi::TaklaGosterimiBitti() {
-  Goster(tutorialYazi ? engine::Ref<engine::GameObject>(&tutorialYazi->gameObject()) : engine::Ref<engine::GameObject>(), "tutorialYazi", false);
+  Goster(
+      tutorialYazi ? engine::Ref<engine::GameObject>(&tutorialYazi->gameObject()) : engine::Ref<engine::GameObject>(),
+      "tutorialYazi", false);
   if (auto* store = storeOf(world())) store->setString("Takla", "Gösterildi");
 }
 

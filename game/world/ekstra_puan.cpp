@@ -9,7 +9,8 @@
 
 namespace game {
 
-void EkstraPuan::kaydet(engine::TypeRegistry& types) { types.add<EkstraPuan>("EkstraPuan").field("hiz", &EkstraPuan::hiz).field("omur", &EkstraPuan::omur);
+void EkstraPuan::kaydet(engine::TypeRegistry& types) {
+  types.add<EkstraPuan>("EkstraPuan").field("hiz", &EkstraPuan::hiz).field("omur", &EkstraPuan::omur);
 }
 
 void EkstraPuan::start() {

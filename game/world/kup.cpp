@@ -74,9 +74,7 @@ void Kup::KatiCisimOl() {
   if (col) col->setTrigger(false);
 }
 
-bool Kup::CocukKontrol() const {
-  return ebeveyn && ebeveyn->childCount() == 0 && !ebeveyn->compareTag("Buz");
-}
+bool Kup::CocukKontrol() const { return ebeveyn && ebeveyn->childCount() == 0 && !ebeveyn->compareTag("Buz"); }
 
 bool Kup::CocukYuzdeKontrol() const {
   // 70 % in whole numbers: no rounding can make 7 of 10 count as fewer than 7.

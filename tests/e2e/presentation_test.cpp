@@ -22,16 +22,17 @@ TEST(Presentation, AWindowedRunDrawsTheDemoSceneAndSavesItsScreenshot) {
   const auto script = f.write("s.txt", "1 screenshot " + shot.string() + "\n");
   // The GL driver keeps memory to the end of the process; under the leak checker that is not ours.
   setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-  const auto o = run(KORVALEN_GAME,
-                     {"--scene", "Demo", "--seconds", "1.5", "--data-dir", f.data().string(), "--script", script.string()},
-                     f.path("out.txt"));
+  const auto o =
+      run(KORVALEN_GAME,
+          {"--scene", "Demo", "--seconds", "1.5", "--data-dir", f.data().string(), "--script", script.string()},
+          f.path("out.txt"));
   ASSERT_EQ(o.exitCode, 0) << o.output;
   std::string error;
   const auto image = engine::render::loadPng(shot.string(), &error);
   ASSERT_TRUE(image) << error;
   ASSERT_EQ(image->width, 540);
   ASSERT_EQ(image->height, 960);
-  const glm::vec4 panel = pixel(*image, 270, 20);   // the light top panel
+  const glm::vec4 panel = pixel(*image, 270, 20);    // the light top panel
   const glm::vec4 button = pixel(*image, 200, 820);  // the green play button
   const glm::vec4 sky = pixel(*image, 20, 300);
   EXPECT_GT(panel.r + panel.g + panel.b, 2.6f);

@@ -35,7 +35,9 @@ void Rigidbody::addForceAtPosition(glm::vec3 force, glm::vec3 point, ForceMode m
   if (system_ && body_) system_->physics().addForceAtPosition(body_, force, point, mode);
 }
 
-glm::vec3 Rigidbody::velocity() const { return system_ && body_ ? system_->physics().linearVelocity(body_) : glm::vec3(0); }
+glm::vec3 Rigidbody::velocity() const {
+  return system_ && body_ ? system_->physics().linearVelocity(body_) : glm::vec3(0);
+}
 void Rigidbody::setVelocity(glm::vec3 v) {
   if (system_ && body_) system_->physics().setLinearVelocity(body_, v);
 }

@@ -128,7 +128,8 @@ Image PictureLibrary::contactSheet(int cell, int columns) const {
   for (int y = 0; y < sheet.height; ++y)
     for (int x = 0; x < sheet.width; ++x) {
       const std::uint8_t g = ((x / 16 + y / 16) % 2) ? 200 : 230;
-      std::uint8_t* p = &sheet.rgba[(static_cast<size_t>(y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(x)) * 4];
+      std::uint8_t* p =
+          &sheet.rgba[(static_cast<size_t>(y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(x)) * 4];
       p[0] = p[1] = p[2] = g;
       p[3] = 255;
     }
@@ -143,7 +144,9 @@ Image PictureLibrary::contactSheet(int cell, int columns) const {
         const int sy = static_cast<int>((static_cast<float>(y) + 0.5f) * step);
         if (sx >= img.width || sy >= img.height) continue;
         const glm::u8vec4 c = img.at(sx, sy);
-        std::uint8_t* p = &sheet.rgba[(static_cast<size_t>(cy + y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(cx + x)) * 4];
+        std::uint8_t* p =
+            &sheet.rgba[(static_cast<size_t>(cy + y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(cx + x)) *
+                        4];
         for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>((c[k] * c.a + p[k] * (255 - c.a)) / 255);
       }
   }

@@ -164,9 +164,8 @@ Shape parseSingle(const json& obj, const glm::mat3& parent, const Context& ctx) 
     s.points = pointList(require(obj, "points", kind), kind);
   } else if (kind == "star") {
     s.kind = Shape::Kind::Polygon;
-    s.points = regularPoints(center(), static_cast<int>(number(require(obj, "points", kind), "points")),
-                             radius(), number(require(obj, "inner", kind), "inner"),
-                             numberOr(obj, "angle", -90.0f));
+    s.points = regularPoints(center(), static_cast<int>(number(require(obj, "points", kind), "points")), radius(),
+                             number(require(obj, "inner", kind), "inner"), numberOr(obj, "angle", -90.0f));
   } else if (kind == "line") {
     s.kind = Shape::Kind::Line;
     s.points = pointList(require(obj, "points", kind), kind);
@@ -180,8 +179,7 @@ Shape parseSingle(const json& obj, const glm::mat3& parent, const Context& ctx) 
     s.end = number(require(obj, "end", kind), "end");
     if (s.end < s.start) std::swap(s.start, s.end);
   } else if (kind == "union" || kind == "subtract" || kind == "intersect") {
-    s.kind = kind == "union" ? Shape::Kind::Union
-             : kind == "subtract" ? Shape::Kind::Subtract : Shape::Kind::Intersect;
+    s.kind = kind == "union" ? Shape::Kind::Union : kind == "subtract" ? Shape::Kind::Subtract : Shape::Kind::Intersect;
     const json& parts = require(obj, "parts", kind);
     if (!parts.is_array() || parts.empty()) fail(fmt::format("{} needs a list of 'parts'", kind));
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -339,8 +337,7 @@ Recipe parseRecipe(const json& doc) {
     const glm::vec2 size = vec2(*s, "size");
     r.width = static_cast<int>(size.x);
     r.height = static_cast<int>(size.y);
-    if (r.width < 1 || r.height < 1 || r.width > 2048 || r.height > 2048)
-      fail("'size' must be 1 to 2048 pixels");
+    if (r.width < 1 || r.height < 1 || r.width > 2048 || r.height > 2048) fail("'size' must be 1 to 2048 pixels");
   }
   r.canvas = numberOr(doc, "canvas", 100.0f);
   if (r.canvas <= 0.0f) fail("'canvas' must be positive");

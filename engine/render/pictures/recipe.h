@@ -37,10 +37,10 @@ struct Shape {
   enum class Kind { Circle, Ellipse, Rect, Ring, Polygon, Line, Arc, Union, Subtract, Intersect };
   Kind kind = Kind::Circle;
   glm::vec2 center{0.0f};
-  glm::vec2 radii{0.0f};   // circle and ring: x; ellipse: both; rect: half the size
-  float corner = 0.0f;     // rect corner radius; grows any other shape by this much, rounding it
-  float width = 0.0f;      // ring, line and arc: stroke width
-  float start = 0.0f;      // arc, degrees
+  glm::vec2 radii{0.0f};  // circle and ring: x; ellipse: both; rect: half the size
+  float corner = 0.0f;    // rect corner radius; grows any other shape by this much, rounding it
+  float width = 0.0f;     // ring, line and arc: stroke width
+  float start = 0.0f;     // arc, degrees
   float end = 0.0f;
   std::vector<glm::vec2> points;  // polygon corners, line points
   std::vector<Shape> parts;       // union, subtract (first minus the rest), intersect
@@ -55,8 +55,8 @@ struct Paint {
   enum class Kind { Solid, Linear, Radial };
   Kind kind = Kind::Solid;
   std::vector<glm::vec4> colors{glm::vec4(1.0f)};  // stops spaced evenly, straight alpha
-  glm::vec2 from{0.0f};  // linear start, radial centre
-  glm::vec2 to{0.0f};    // linear end; radial: x is the radius
+  glm::vec2 from{0.0f};                            // linear start, radial centre
+  glm::vec2 to{0.0f};                              // linear end; radial: x is the radius
 };
 
 struct Layer {

@@ -24,7 +24,7 @@ float polygon(const std::vector<glm::vec2>& v, glm::vec2 p) {
     const glm::vec2 e = v[j] - v[i], w = p - v[i];
     const glm::vec2 b = w - e * glm::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = cross(e, w) > 0.0f;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = cross(e, w)> 0.0f;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
   }
   return sign * std::sqrt(d);
@@ -190,7 +190,8 @@ Image synthesize(Recipe recipe) {
     bounds(layer.shape, lo, hi);
     float margin = layer.outlineWidth * 0.5f + unitsPerPixel;
     if (layer.shadowed) {
-      const glm::vec2 slo = lo + layer.shadowOffset - layer.shadowBlur, shi = hi + layer.shadowOffset + layer.shadowBlur;
+      const glm::vec2 slo = lo + layer.shadowOffset - layer.shadowBlur,
+                      shi = hi + layer.shadowOffset + layer.shadowBlur;
       lo = glm::min(lo, slo);
       hi = glm::max(hi, shi);
     }
@@ -212,7 +213,8 @@ Image synthesize(Recipe recipe) {
     // A solid, opaque fill hides its own shadow wherever it covers a pixel fully.
     bool opaque = layer.filled && layer.opacity >= 1.0f && !layer.clipped;
     for (const glm::vec4& c : layer.fill.colors) opaque = opaque && c.a >= 1.0f;
-    const bool inkOpaque = outlineHalf > 0.0f && layer.outlineColor.a >= 1.0f && layer.opacity >= 1.0f && !layer.clipped;
+    const bool inkOpaque =
+        outlineHalf > 0.0f && layer.outlineColor.a >= 1.0f && layer.opacity >= 1.0f && !layer.clipped;
     constexpr float kFar = 1e9f;
 
     auto pointOf = [&](float x, float y) { return glm::vec2(x, y) * unitsPerPixel - origin; };
@@ -222,8 +224,7 @@ Image synthesize(Recipe recipe) {
       const float d = distance(layer.shape, p) * pixelsPerUnit;
       // The shadow lies under the layer: where an opaque fill or the ink line covers the pixel
       // fully, it cannot show.
-      const bool hidden = (opaque && d < -outlineHalf - 1.0f) ||
-                          (inkOpaque && std::abs(d) < outlineHalf - 0.5f);
+      const bool hidden = (opaque && d < -outlineHalf - 1.0f) || (inkOpaque && std::abs(d) < outlineHalf - 0.5f);
       if (layer.shadowed && !hidden) {
         const glm::vec2 q = p - layer.shadowOffset;
         float ds = distance(layer.shape, q);
@@ -234,7 +235,8 @@ Image synthesize(Recipe recipe) {
       if (d - outlineHalf >= 0.5f) return;
       const float clip = layer.clipped ? coverage(distance(layer.clip, p) * pixelsPerUnit) : 1.0f;
       if (clip <= 0.0f) return;
-      if (layer.filled) over(dst, paintAt(layer.fill, apply(layer.paintToLocal, p)), coverage(d) * clip * layer.opacity);
+      if (layer.filled)
+        over(dst, paintAt(layer.fill, apply(layer.paintToLocal, p)), coverage(d) * clip * layer.opacity);
       if (outlineHalf > 0.0f) over(dst, layer.outlineColor, coverage(std::abs(d) - outlineHalf) * clip * layer.opacity);
     };
 
@@ -249,7 +251,8 @@ Image synthesize(Recipe recipe) {
         const glm::vec2 c = pointOf(static_cast<float>(tx + ex) * 0.5f, static_cast<float>(ty + ey) * 0.5f);
         const float d = distance(layer.shape, c) * pixelsPerUnit;
         float ds = kFar;
-        if (layer.shadowed) ds = distance(layer.shape, c - layer.shadowOffset) * pixelsPerUnit - outlineHalf - 0.5f * blur;
+        if (layer.shadowed)
+          ds = distance(layer.shape, c - layer.shadowOffset) * pixelsPerUnit - outlineHalf - 0.5f * blur;
         const bool clipOut = layer.clipped && distance(layer.clip, c) * pixelsPerUnit > reach + 0.5f;
         const bool shapeOut = d - outlineHalf > reach + 0.5f;
         if ((shapeOut || clipOut) && (ds > reach + 0.5f || (clipOut && layer.clipped))) continue;

@@ -103,21 +103,20 @@ TEST_P(EventFrames, FireOnceInTheFrameThatReachesThem) {
   EXPECT_EQ(log, std::vector<std::string>{"Adim@" + std::to_string(c.expectedFrame)});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Speeds, EventFrames,
-    ::testing::Values(EventCase{1, 1, 0.5f, 50, 25},   // 25 frames of 0.02 s reach 0.5 s
-                      EventCase{2, 1, 0.5f, 40, 10},   // twice as fast: 0.25 s
-                      EventCase{2, 1, 0.5f, 50, 13},   // 0.25 s falls between frames: the next one
-                      EventCase{1, 2, 0.5f, 50, 13},   // the clip's own speed counts the same
-                      EventCase{0.5f, 2, 0.5f, 50, 25},
-                      EventCase{1, 1, 0.0f, 50, 1},    // at the start: the first frame
-                      EventCase{1, 1, 1.0f, 50, 50}));  // at the end of a clip that stops there
+INSTANTIATE_TEST_SUITE_P(Speeds, EventFrames,
+                         ::testing::Values(EventCase{1, 1, 0.5f, 50, 25},  // 25 frames of 0.02 s reach 0.5 s
+                                           EventCase{2, 1, 0.5f, 40, 10},  // twice as fast: 0.25 s
+                                           EventCase{2, 1, 0.5f, 50, 13},  // 0.25 s falls between frames: the next one
+                                           EventCase{1, 2, 0.5f, 50, 13},  // the clip's own speed counts the same
+                                           EventCase{0.5f, 2, 0.5f, 50, 25},
+                                           EventCase{1, 1, 0.0f, 50, 1},     // at the start: the first frame
+                                           EventCase{1, 1, 1.0f, 50, 50}));  // at the end of a clip that stops there
 
 TEST_F(AnimatorTest, LoopingEventsFireOncePerPassAcrossTheWrap) {
   animate(playing(R"({"loop": true, "length": 1, "events": [[0.9, "Vur"], [0, "Adim"]]})"));
   run(3.0);
-  EXPECT_EQ(log, (std::vector<std::string>{"Adim@1", "Vur@45", "Adim@50", "Vur@95", "Adim@100", "Vur@145",
-                                                      "Adim@150"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Adim@1", "Vur@45", "Adim@50", "Vur@95", "Adim@100", "Vur@145", "Adim@150"}));
 }
 
 TEST_F(AnimatorTest, ALongFrameFiresEveryCrossedEventInTimeOrder) {

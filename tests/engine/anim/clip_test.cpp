@@ -20,7 +20,9 @@ struct SampleCase {
   float expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const SampleCase& c) { return os << c.keys << " " << c.curve << " at " << c.t; }
+std::ostream& operator<<(std::ostream& os, const SampleCase& c) {
+  return os << c.keys << " " << c.curve << " at " << c.t;
+}
 
 class Sampling : public ::testing::TestWithParam<SampleCase> {};
 
@@ -29,22 +31,24 @@ TEST_P(Sampling, ValueAtTime) {
   EXPECT_NEAR(trackOf(c.keys, c.curve).sample(c.t).x, c.expected, 1e-5f) << c.keys << " " << c.curve << " at " << c.t;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Sampling,
-    ::testing::Values(
-        // Linear and smooth between two keys: the ease is 3u² − 2u³.
-        SampleCase{"[[0, 0], [1, 10]]", "linear", 0.25f, 2.5f}, SampleCase{"[[0, 0], [1, 10]]", "smooth", 0.25f, 1.5625f},
-        SampleCase{"[[0, 0], [1, 10]]", "smooth", 0.5f, 5.0f}, SampleCase{"[[0, 0], [1, 10]]", "smooth", 1.0f, 10.0f},
-        // Before the first key and after the last, the nearest key holds.
-        SampleCase{"[[0.5, 2], [1, 4]]", "linear", 0.2f, 2.0f}, SampleCase{"[[0.5, 2], [1, 4]]", "smooth", 3.0f, 4.0f},
-        // Several segments: the one holding t is used.
-        SampleCase{"[[0, 0], [1, 10], [3, 0]]", "linear", 2.0f, 5.0f},
-        SampleCase{"[[0, 0], [1, 10], [3, 0]]", "smooth", 1.0f, 10.0f},
-        // Two keys at one time make a jump.
-        SampleCase{"[[0, 0], [1, 0], [1, 5], [2, 5]]", "linear", 0.999f, 0.0f},
-        SampleCase{"[[0, 0], [1, 0], [1, 5], [2, 5]]", "linear", 1.0f, 5.0f},
-        // One key is a constant.
-        SampleCase{"[[0.3, 7]]", "linear", 0.0f, 7.0f}));
+INSTANTIATE_TEST_SUITE_P(Keys, Sampling,
+                         ::testing::Values(
+                             // Linear and smooth between two keys: the ease is 3u² − 2u³.
+                             SampleCase{"[[0, 0], [1, 10]]", "linear", 0.25f, 2.5f},
+                             SampleCase{"[[0, 0], [1, 10]]", "smooth", 0.25f, 1.5625f},
+                             SampleCase{"[[0, 0], [1, 10]]", "smooth", 0.5f, 5.0f},
+                             SampleCase{"[[0, 0], [1, 10]]", "smooth", 1.0f, 10.0f},
+                             // Before the first key and after the last, the nearest key holds.
+                             SampleCase{"[[0.5, 2], [1, 4]]", "linear", 0.2f, 2.0f},
+                             SampleCase{"[[0.5, 2], [1, 4]]", "smooth", 3.0f, 4.0f},
+                             // Several segments: the one holding t is used.
+                             SampleCase{"[[0, 0], [1, 10], [3, 0]]", "linear", 2.0f, 5.0f},
+                             SampleCase{"[[0, 0], [1, 10], [3, 0]]", "smooth", 1.0f, 10.0f},
+                             // Two keys at one time make a jump.
+                             SampleCase{"[[0, 0], [1, 0], [1, 5], [2, 5]]", "linear", 0.999f, 0.0f},
+                             SampleCase{"[[0, 0], [1, 0], [1, 5], [2, 5]]", "linear", 1.0f, 5.0f},
+                             // One key is a constant.
+                             SampleCase{"[[0.3, 7]]", "linear", 0.0f, 7.0f}));
 
 TEST(ClipData, ReadsPropertiesLengthAndEvents) {
   const Clip clip = parseClip(json::parse(R"({
@@ -127,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"({"states": [{"name": "A"}], "entry": "B"})", "no state named 'B'"},
         BadData{R"({"states": [{"name": "A"}], "transitions": [{"to": "B", "trigger": "t"}]})", "no state named 'B'"},
         BadData{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})", "needs a trigger, a flag"},
-        BadData{R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "trigger": "x"}, {"to": "A", "when": "x"}]})",
-                "'x' is used both as a trigger and as a flag"},
+        BadData{
+            R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "trigger": "x"}, {"to": "A", "when": "x"}]})",
+            "'x' is used both as a trigger and as a flag"},
         BadData{R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "size", "keys": [[0, 1]]}]}}]})",
                 "clip 'Panel/A': unknown property 'size'"}));
 
@@ -148,10 +153,10 @@ TEST(ControllerData, StatesShareClipsAndKnowTheirTransitions) {
       {"to": "Gizli", "trigger": "Kaybol"}
     ]
   })"),
-                                       "Panel", [](std::string_view name) -> std::shared_ptr<const Clip> {
-                                         if (name != "Pop") return nullptr;
-                                         return std::make_shared<const Clip>(parseClip(json::parse("{}"), "Pop"));
-                                       });
+                                   "Panel", [](std::string_view name) -> std::shared_ptr<const Clip> {
+                                     if (name != "Pop") return nullptr;
+                                     return std::make_shared<const Clip>(parseClip(json::parse("{}"), "Pop"));
+                                   });
   EXPECT_EQ(c->clips().size(), 3u) << "the empty state, Bekle once for two states, and Pop from the library";
   EXPECT_EQ(c->states()[1].clip, c->states()[2].clip);
   EXPECT_EQ(c->entry(), c->stateId("Bekle"));

@@ -16,7 +16,8 @@ AudioSettings headless(int voices) {
 }
 
 ClipHandle clipOf(const std::string& name, double seconds) {
-  return std::make_shared<const AudioClip>(name, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.5f), 1000);
+  return std::make_shared<const AudioClip>(name, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.5f),
+                                           1000);
 }
 
 struct Started {
@@ -30,7 +31,9 @@ struct Started {
 class SilentSources : public testing::Test {
  protected:
   explicit SilentSources(int voices = 8) : device_(headless(voices)) {
-    device_.setStartObserver([this](const SoundStart& s) { started_.push_back({s.op, std::string(s.clip), s.volume}); });
+    device_.setStartObserver([this](const SoundStart& s) {
+      started_.push_back({s.op, std::string(s.clip), s.volume});
+    });
   }
 
   AudioDevice device_;
@@ -128,9 +131,9 @@ TEST_F(SilentSources, ObserverHearsEveryStartAtItsVolume) {
   source.play(nullptr);
   source.playOneShot(nullptr);
   EXPECT_EQ(source.volume(), 1.0f);
-  EXPECT_EQ(started_, (std::vector<Started>{{SoundOp::Play, "long", 0.5f},
-                                            {SoundOp::OneShot, "short", 0.25f},
-                                            {SoundOp::OneShot, "short", 1.0f}}));
+  EXPECT_EQ(started_,
+            (std::vector<Started>{
+                {SoundOp::Play, "long", 0.5f}, {SoundOp::OneShot, "short", 0.25f}, {SoundOp::OneShot, "short", 1.0f}}));
 }
 
 TEST_F(SilentSources, PauseHoldsTime) {

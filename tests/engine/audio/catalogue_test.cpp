@@ -38,15 +38,15 @@ TEST(ShippedSounds, EveryClipIsAudibleUnclippedAndShort) {
 // Every sound the game asks for, with the number of takes it draws among.
 TEST(ShippedSounds, EverySoundOfTheGameIsThere) {
   const std::pair<const char*, std::size_t> groups[] = {
-      {"kutu_kesme", 2}, {"buz_kesme", 2}, {"buz_kirilma", 1}, {"bicak_secme", 1},   {"zombi", 1},
-      {"zombi_kesilme", 1}, {"ciglik_erkek", 1}, {"ciglik_kadin", 1}, {"takla", 1}, {"sandik_acilma", 2},
-      {"giyotin", 2}, {"dikenler", 2}, {"asansor", 2}, {"press", 2}, {"hatun_ciglik", 1},
-      {"canavar_bagirma", 1},
+      {"kutu_kesme", 2}, {"buz_kesme", 2},     {"buz_kirilma", 1},  {"bicak_secme", 1},
+      {"zombi", 1},      {"zombi_kesilme", 1}, {"ciglik_erkek", 1}, {"ciglik_kadin", 1},
+      {"takla", 1},      {"sandik_acilma", 2}, {"giyotin", 2},      {"dikenler", 2},
+      {"asansor", 2},    {"press", 2},         {"hatun_ciglik", 1}, {"canavar_bagirma", 1},
   };
   for (const auto& [base, least] : groups) EXPECT_GE(shippedSounds().variants(base).size(), least) << base;
-  for (const char* name : {"kostum_secim", "dugme_giris", "dugme_cikis", "zaman_tik", "bolum_bitti", "blok_kirilma",
-                           "yakalanma", "emoji", "para", "gurz", "top_patlama", "canavar_kukreme", "canavar_atak",
-                           "canavar_olum"})
+  for (const char* name :
+       {"kostum_secim", "dugme_giris", "dugme_cikis", "zaman_tik", "bolum_bitti", "blok_kirilma", "yakalanma", "emoji",
+        "para", "gurz", "top_patlama", "canavar_kukreme", "canavar_atak", "canavar_olum"})
     EXPECT_NE(shippedSounds().find(name), nullptr) << name;
 }
 

@@ -15,8 +15,8 @@ namespace {
 constexpr int kRate = 44100;
 
 AudioClip render(const std::string& layers, const std::string& clipKeys = "") {
-  const std::string text =
-      R"({"clips": [{"name": "test", )" + clipKeys + (clipKeys.empty() ? "" : ", ") + R"("layers": [)" + layers + "]}]}";
+  const std::string text = R"({"clips": [{"name": "test", )" + clipKeys + (clipKeys.empty() ? "" : ", ") +
+                           R"("layers": [)" + layers + "]}]}";
   const std::vector<SoundPatch> patches = parseSoundPatches(text, "test.json");
   return Synthesizer(kRate).render(patches.at(0));
 }
@@ -24,7 +24,8 @@ AudioClip render(const std::string& layers, const std::string& clipKeys = "") {
 // Upward zero crossings per second between two instants: the pitch of a plain tone.
 double crossingRate(const AudioClip& clip, double from, double to) {
   const auto samples = clip.samples();
-  const auto a = static_cast<std::size_t>(from * kRate), b = std::min(samples.size(), static_cast<std::size_t>(to * kRate));
+  const auto a = static_cast<std::size_t>(from * kRate),
+             b = std::min(samples.size(), static_cast<std::size_t>(to * kRate));
   int crossings = 0;
   for (std::size_t i = a + 1; i < b; ++i) crossings += (samples[i - 1] < 0 && samples[i] >= 0) ? 1 : 0;
   return crossings / (static_cast<double>(b - a) / kRate);
@@ -32,7 +33,8 @@ double crossingRate(const AudioClip& clip, double from, double to) {
 
 double rms(const AudioClip& clip, double from, double to) {
   const auto samples = clip.samples();
-  const auto a = static_cast<std::size_t>(from * kRate), b = std::min(samples.size(), static_cast<std::size_t>(to * kRate));
+  const auto a = static_cast<std::size_t>(from * kRate),
+             b = std::min(samples.size(), static_cast<std::size_t>(to * kRate));
   double sum = 0;
   for (std::size_t i = a; i < b; ++i) sum += samples[i] * samples[i];
   return std::sqrt(sum / static_cast<double>(b - a));
@@ -40,7 +42,8 @@ double rms(const AudioClip& clip, double from, double to) {
 
 TEST(Synthesizer, EveryWaveSoundsAtItsPitch) {
   for (const char* wave : {"sine", "square", "saw", "triangle"}) {
-    const AudioClip clip = render(std::string(R"({"wave": ")") + wave + R"(", "freq": 441, "length": 0.5, "sustain": 1})");
+    const AudioClip clip =
+        render(std::string(R"({"wave": ")") + wave + R"(", "freq": 441, "length": 0.5, "sustain": 1})");
     EXPECT_NEAR(crossingRate(clip, 0.05, 0.45), 441, 441 * 0.02) << wave;
   }
 }
@@ -56,9 +59,9 @@ TEST(Synthesizer, PitchSweepsToItsTarget) {
 }
 
 TEST(Synthesizer, EnvelopeShapesTheLevelAndTheLength) {
-  const AudioClip clip =
-      render(R"({"wave": "sine", "freq": 500, "attack": 0.1, "decay": 0.1, "sustain": 0.5, "length": 0.4, "release": 0.2})");
-  EXPECT_LT(rms(clip, 0.0, 0.02), 0.2 * rms(clip, 0.09, 0.11));         // rising
+  const AudioClip clip = render(
+      R"({"wave": "sine", "freq": 500, "attack": 0.1, "decay": 0.1, "sustain": 0.5, "length": 0.4, "release": 0.2})");
+  EXPECT_LT(rms(clip, 0.0, 0.02), 0.2 * rms(clip, 0.09, 0.11));             // rising
   EXPECT_NEAR(rms(clip, 0.25, 0.35) / rms(clip, 0.095, 0.105), 0.5, 0.06);  // held at the sustain level
   // Held for 0.4 s, released over 0.2 s, the silent tail cut.
   EXPECT_GT(clip.duration(), 0.5);
@@ -66,7 +69,8 @@ TEST(Synthesizer, EnvelopeShapesTheLevelAndTheLength) {
 }
 
 TEST(Synthesizer, HitWithoutLengthLastsThroughItsDecay) {
-  const AudioClip clip = render(R"({"wave": "sine", "freq": 500, "attack": 0.001, "decay": 0.3, "sustain": 0, "release": 0.01})");
+  const AudioClip clip =
+      render(R"({"wave": "sine", "freq": 500, "attack": 0.001, "decay": 0.3, "sustain": 0, "release": 0.01})");
   EXPECT_GT(clip.duration(), 0.25);
   EXPECT_LE(clip.duration(), 0.32);
 }

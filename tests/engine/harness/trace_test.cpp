@@ -45,43 +45,34 @@ struct Golden {
 TEST_F(HarnessTrace, WritesEachEventKindAsItsGoldenLine) {
   const Golden table[] = {
       {[](Trace& t) { t.scene("Oyun"); }, R"({"t":1.5,"frame":90,"event":"scene","name":"Oyun"})"},
-      {[](Trace& t) { t.level(12, "Boss"); },
-       R"({"t":1.5,"frame":90,"event":"level","number":12,"type":"Boss"})"},
+      {[](Trace& t) { t.level(12, "Boss"); }, R"({"t":1.5,"frame":90,"event":"level","number":12,"type":"Boss"})"},
       {[](Trace& t) { t.state("Yuruyor", "Dusuyor"); },
        R"({"t":1.5,"frame":90,"event":"state","from":"Yuruyor","to":"Dusuyor"})"},
       {[](Trace& t) { t.death(); }, R"({"t":1.5,"frame":90,"event":"death"})"},
       {[](Trace& t) { t.capture(); }, R"({"t":1.5,"frame":90,"event":"capture"})"},
       {[](Trace& t) { t.finish(); }, R"({"t":1.5,"frame":90,"event":"finish"})"},
-      {[](Trace& t) { t.knife("letgo"); },
-       R"({"t":1.5,"frame":90,"event":"knife","action":"letgo"})"},
+      {[](Trace& t) { t.knife("letgo"); }, R"({"t":1.5,"frame":90,"event":"knife","action":"letgo"})"},
       {[](Trace& t) { t.sound("play", "Kesme", 0.7f); },
        R"({"t":1.5,"frame":90,"event":"sound","op":"play","clip":"Kesme","volume":0.7})"},
       {[](Trace& t) { t.vibrate(40); }, R"({"t":1.5,"frame":90,"event":"vibrate","ms":40})"},
-      {[](Trace& t) { t.store("Altin", 250); },
-       R"({"t":1.5,"frame":90,"event":"store","key":"Altin","value":250})"},
-      {[](Trace& t) { t.store("Dil", "tr"); },
-       R"({"t":1.5,"frame":90,"event":"store","key":"Dil","value":"tr"})"},
+      {[](Trace& t) { t.store("Altin", 250); }, R"({"t":1.5,"frame":90,"event":"store","key":"Altin","value":250})"},
+      {[](Trace& t) { t.store("Dil", "tr"); }, R"({"t":1.5,"frame":90,"event":"store","key":"Dil","value":"tr"})"},
       {[](Trace& t) { t.storeClear(); }, R"({"t":1.5,"frame":90,"event":"store_clear"})"},
-      {[](Trace& t) { t.ui("Magaza", false); },
-       R"({"t":1.5,"frame":90,"event":"ui","name":"Magaza","visible":false})"},
+      {[](Trace& t) { t.ui("Magaza", false); }, R"({"t":1.5,"frame":90,"event":"ui","name":"Magaza","visible":false})"},
       {[](Trace& t) { t.text("AltinYazi", "Güç: 3"); },
        R"({"t":1.5,"frame":90,"event":"text","name":"AltinYazi","text":"Güç: 3"})"},
-      {[](Trace& t) { t.ad("show_rewarded"); },
-       R"({"t":1.5,"frame":90,"event":"ad","op":"show_rewarded"})"},
-      {[](Trace& t) { t.attribution("abc-123"); },
-       R"({"t":1.5,"frame":90,"event":"attribution","id":"abc-123"})"},
+      {[](Trace& t) { t.ad("show_rewarded"); }, R"({"t":1.5,"frame":90,"event":"ad","op":"show_rewarded"})"},
+      {[](Trace& t) { t.attribution("abc-123"); }, R"({"t":1.5,"frame":90,"event":"attribution","id":"abc-123"})"},
       {[](Trace& t) { t.notification("Hediye", "Sandık hazır"); },
        R"({"t":1.5,"frame":90,"event":"notification","title":"Hediye","text":"Sandık hazır"})"},
       {[](Trace& t) { t.url("https://example.org/?a=1&b=2"); },
        R"({"t":1.5,"frame":90,"event":"url","url":"https://example.org/?a=1&b=2"})"},
-      {[](Trace& t) { t.timescale(0.25); },
-       R"({"t":1.5,"frame":90,"event":"timescale","value":0.25})"},
+      {[](Trace& t) { t.timescale(0.25); }, R"({"t":1.5,"frame":90,"event":"timescale","value":0.25})"},
       {[](Trace& t) { t.log("a \"quoted\"\nline\t\\"); },
        R"({"t":1.5,"frame":90,"event":"log","text":"a \"quoted\"\nline\t\\"})"},
-      {[](Trace& t) { t.error(std::string("bad \xFF byte")); },
-       R"({"t":1.5,"frame":90,"event":"error","text":"bad )"
-       "\xEF\xBF\xBD"
-       R"( byte"})"},
+      {[](Trace& t) { t.error(std::string("bad \xFF byte")); }, R"({"t":1.5,"frame":90,"event":"error","text":"bad )"
+                                                                "\xEF\xBF\xBD"
+                                                                R"( byte"})"},
       {[](Trace& t) {
          t.event("custom", {{"b", true}, {"i", -3}, {"u", 7u}, {"d", 2.0}, {"s", "x"}});
        },
@@ -134,8 +125,7 @@ TEST_F(HarnessTrace, LinesAreOnDiskAsSoonAsWritten) {
   const auto file = dir_ / "live.jsonl";
   auto trace = opened(file);
   trace.finish();
-  EXPECT_EQ(std::filesystem::file_size(file),
-            std::string(R"({"t":0.0,"frame":0,"event":"finish"})").size() + 1);
+  EXPECT_EQ(std::filesystem::file_size(file), std::string(R"({"t":0.0,"frame":0,"event":"finish"})").size() + 1);
 }
 
 TEST_F(HarnessTrace, WithoutAFileEveryCallIsANoOp) {
@@ -153,8 +143,7 @@ TEST_F(HarnessTrace, AnUnwritableFileIsAClearError) {
     const auto* error = std::get_if<Error>(&result);
     ASSERT_NE(error, nullptr) << file;
     EXPECT_EQ(error->kind, ErrorKind::TraceUnwritable);
-    EXPECT_TRUE(error->message.starts_with("cannot write trace file '" + file.string() + "': "))
-        << error->message;
+    EXPECT_TRUE(error->message.starts_with("cannot write trace file '" + file.string() + "': ")) << error->message;
   }
 }
 

@@ -27,9 +27,9 @@ TEST(CameraMathTest, FrustumKeepsWhatIsInViewAndDropsTheRest) {
   camera.farPlane = 100.0f;
   const Frustum frustum(projectionMatrix(camera, 0.5625f) * viewMatrix(camera));
   EXPECT_TRUE(frustum.intersectsSphere({0, 0, 10}, 0.5f));
-  EXPECT_FALSE(frustum.intersectsSphere({0, 0, -10}, 0.5f));  // behind
-  EXPECT_FALSE(frustum.intersectsSphere({0, 0, 150}, 0.5f));  // past the far plane
-  EXPECT_FALSE(frustum.intersectsSphere({40, 0, 10}, 1.0f));  // off to the side
+  EXPECT_FALSE(frustum.intersectsSphere({0, 0, -10}, 0.5f));   // behind
+  EXPECT_FALSE(frustum.intersectsSphere({0, 0, 150}, 0.5f));   // past the far plane
+  EXPECT_FALSE(frustum.intersectsSphere({40, 0, 10}, 1.0f));   // off to the side
   EXPECT_TRUE(frustum.intersectsSphere({4.0f, 0, 10}, 1.0f));  // across the edge
   // A box off to the side whose shadow falls across the view.
   EXPECT_TRUE(frustum.intersectsSweptSphere({40, 0, 10}, 1.0f, {-80, 0, 0}));
@@ -61,8 +61,8 @@ TEST(CameraMathTest, ShadowFitHoldsItsFocusAreaAndSnapsToTexels) {
   const glm::vec3 light = glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
   const ShadowFit fit = fitShadow(camera, 0.5625f, light, 1024);
   EXPECT_NEAR(fit.texelSize, 40.0f / 1024.0f, 1e-5f);
-  for (const glm::vec3 corner : {glm::vec3(-8, 2, 0), glm::vec3(28, 2, 0), glm::vec3(10, 2, 18),
-                                 glm::vec3(10, 21, 0), glm::vec3(10, -17, 0)}) {
+  for (const glm::vec3 corner :
+       {glm::vec3(-8, 2, 0), glm::vec3(28, 2, 0), glm::vec3(10, 2, 18), glm::vec3(10, 21, 0), glm::vec3(10, -17, 0)}) {
     const glm::vec3 p = clipToNdc(fit.viewProjection, corner);
     EXPECT_LE(std::abs(p.x), 1.0f);
     EXPECT_LE(std::abs(p.y), 1.0f);

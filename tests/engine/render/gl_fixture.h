@@ -59,8 +59,7 @@ class GlTest : public ::testing::Test {
   // Mesa's libraries stay mapped until exit, so that a leak check can still name their frames
   // (see sanitizer_suppressions.cpp). Harmless without sanitizers.
   static void keepGlLibrariesLoaded() {
-    for (const char* library : {"libGLX_mesa.so.0", "libglapi.so.0",
-                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+    for (const char* library : {"libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
       dlopen(library, RTLD_NOW | RTLD_NODELETE);
     }
   }
@@ -107,13 +106,10 @@ class GlTest : public ::testing::Test {
     const float aspect = static_cast<float>(kSize.x) / static_cast<float>(kSize.y);
     const glm::vec4 clip = projectionMatrix(camera, aspect) * viewMatrix(camera) * glm::vec4(point, 1.0f);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize.x),
-            static_cast<int>((0.5f - ndc.y * 0.5f) * kSize.y)};
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize.x), static_cast<int>((0.5f - ndc.y * 0.5f) * kSize.y)};
   }
 
-  static glm::ivec3 rgb(const Image& image, glm::ivec2 at) {
-    return glm::ivec3(glm::u8vec3(image.at(at.x, at.y)));
-  }
+  static glm::ivec3 rgb(const Image& image, glm::ivec2 at) { return glm::ivec3(glm::u8vec3(image.at(at.x, at.y))); }
 
   static bool near(glm::ivec3 a, glm::ivec3 b, int tolerance = 3) {
     const glm::ivec3 d = glm::abs(a - b);

@@ -35,14 +35,18 @@ TEST_F(UiTest, FillsCoverTheExpectedPartOfTheImage) {
       {"vertical from the top", FillMode::Vertical, 0.5f, 1.0f, true, {true, true, false, false}, 0.5f},
       {"beyond full", FillMode::Horizontal, 3.0f, 0.0f, true, {true, true, true, true}, 1.0f},
   };
-  const std::array<glm::ivec2, 4> quarters = {glm::ivec2(110, 150), glm::ivec2(210, 150),
-                                              glm::ivec2(110, 250), glm::ivec2(210, 250)};
+  const std::array<glm::ivec2, 4> quarters = {glm::ivec2(110, 150), glm::ivec2(210, 150), glm::ivec2(110, 250),
+                                              glm::ivec2(210, 250)};
   for (const FillCase& c : cases) {
     frame_.clear();
     frame_.environment = plainEnvironment();
     frame_.addCamera(frontCamera());
-    frame_.ui.image({.rect = kSquare, .tint = {1, 0.5f, 0, 1}, .fill = c.mode,
-                     .fillAmount = c.amount, .fillOrigin = c.origin, .clockwise = c.clockwise});
+    frame_.ui.image({.rect = kSquare,
+                     .tint = {1, 0.5f, 0, 1},
+                     .fill = c.mode,
+                     .fillAmount = c.amount,
+                     .fillOrigin = c.origin,
+                     .clockwise = c.clockwise});
     const Image image = render();
     for (std::size_t q = 0; q < 4; ++q) {
       EXPECT_EQ(near(rgb(image, quarters[q]), kFill, 2), c.covered[q]) << c.name << ", quarter " << q;
@@ -62,9 +66,9 @@ TEST_F(UiTest, RoundedCornersAndRingsLeaveTheirOutsideUntouched) {
   const Image image = render();
   EXPECT_PRED3(near, rgb(image, {22, 22}), skyPixel(), 2);  // cut corner
   EXPECT_EQ(rgb(image, {70, 50}), glm::ivec3(255));
-  EXPECT_EQ(rgb(image, {22, 50}), glm::ivec3(255));  // straight edge keeps its pixels
+  EXPECT_EQ(rgb(image, {22, 50}), glm::ivec3(255));          // straight edge keeps its pixels
   EXPECT_PRED3(near, rgb(image, {200, 70}), skyPixel(), 2);  // inside the ring
-  EXPECT_EQ(rgb(image, {153, 70}), glm::ivec3(255));          // on the ring
+  EXPECT_EQ(rgb(image, {153, 70}), glm::ivec3(255));         // on the ring
 }
 
 TEST_F(UiTest, ClipLimitsWhatFollowsUntilLifted) {
@@ -87,9 +91,7 @@ TEST_F(UiTest, LaterCommandsDrawOverEarlierOnesWithAlpha) {
 }
 
 // A 2x2 picture: red, green / blue, white, drawn without smoothing.
-std::array<std::uint8_t, 16> checker() {
-  return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-}
+std::array<std::uint8_t, 16> checker() { return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}; }
 
 TEST_F(UiTest, PicturesKeepTheirPixelsTopRowFirst) {
   const auto pixels = checker();

@@ -22,9 +22,10 @@ class ObserverTest : public UiTest {
     json lose = box("Lose", {0, 0}, {300, 300}, {{"Panel", json::object()}},
                     {box("Countdown", {0, 0}, {100, 100}, {{"Text", {{"text", "5"}}}})});
     lose["active"] = false;
-    build(canvasWith({box("Menu", {0, 0}, {300, 300}, {{"Panel", json::object()}},
-                          {box("Title", {0, 0}, {200, 50}, {{"Text", {{"text", "Korvalen"}}}}), box("", {0, 0}, {10, 10})}),
-                      lose}));
+    build(canvasWith(
+        {box("Menu", {0, 0}, {300, 300}, {{"Panel", json::object()}},
+             {box("Title", {0, 0}, {200, 50}, {{"Text", {{"text", "Korvalen"}}}}), box("", {0, 0}, {10, 10})}),
+         lose}));
   }
   std::vector<std::string> frameSeen() {
     seen.clear();
@@ -35,8 +36,9 @@ class ObserverTest : public UiTest {
 };
 
 TEST_F(ObserverTest, EveryNamedObjectReportsItsFirstState) {
-  EXPECT_THAT(frameSeen(), UnorderedElementsAre("ui Canvas shown", "ui Menu shown", "ui Title shown", "text Title Korvalen",
-                                                "ui Lose hidden", "ui Countdown hidden", "text Countdown 5"));
+  EXPECT_THAT(frameSeen(),
+              UnorderedElementsAre("ui Canvas shown", "ui Menu shown", "ui Title shown", "text Title Korvalen",
+                                   "ui Lose hidden", "ui Countdown hidden", "text Countdown 5"));
   EXPECT_THAT(frameSeen(), IsEmpty());
 }
 

@@ -13,16 +13,21 @@ class Outcome : public LevelStart {
  protected:
   Outcome() {
     // Effect templates: a few loose pieces each, and a score text.
-    const json parca = {{"name", "Parca {i}"}, {"repeat", {3, 1, 1}}, {"step", {1, 1, 1}},
-                        {"components", {{{"type", "BoxRenderer"}}, {{"type", "Rigidbody"}}, {{"type", "BoxCollider"}}}}};
-    for (const char* name : {"Kan", "Saplanma", "Emoji", "Bonus"}) template_(name, {{"name", name}, {"children", {parca}}});
+    const json parca = {
+        {"name", "Parca {i}"},
+        {"repeat", {3, 1, 1}},
+        {"step", {1, 1, 1}},
+        {"components", {{{"type", "BoxRenderer"}}, {{"type", "Rigidbody"}}, {{"type", "BoxCollider"}}}}};
+    for (const char* name : {"Kan", "Saplanma", "Emoji", "Bonus"})
+      template_(name, {{"name", name}, {"children", {parca}}});
     template_("Puan", {{"name", "Puan"}, {"components", {{{"type", "EkstraPuan"}}}}});
     plainLevel(7);
   }
 
   BolumlerYonetimi& play(const json& store = json::object()) {
-    return startLevel(7, store,
-                      {{"kanPrefab", "Kan"}, {"saplanmaPrefab", "Saplanma"}, {"bonusPrefab", "Bonus"}, {"ekstraPuanPrefab", "Puan"}});
+    return startLevel(
+        7, store,
+        {{"kanPrefab", "Kan"}, {"saplanmaPrefab", "Saplanma"}, {"bonusPrefab", "Bonus"}, {"ekstraPuanPrefab", "Puan"}});
   }
   int panels(const std::string& name) const {
     int n = 0;

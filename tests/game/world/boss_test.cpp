@@ -35,7 +35,8 @@ class CanavarDunyasi : public ShippedWorld {
   }
 
   BossCanavar* yeniCanavar() {
-    engine::GameObject& o = resources->instantiate(*world, *resources->findTemplate("world/Canavar1"), nullptr, {-40, 0, 0}, glm::quat(1, 0, 0, 0));
+    engine::GameObject& o = resources->instantiate(*world, *resources->findTemplate("world/Canavar1"), nullptr,
+                                                   {-40, 0, 0}, glm::quat(1, 0, 0, 0));
     auto* c = o.getComponent<BossCanavar>();
     yonetim->canavar = c;
     return c;
@@ -55,8 +56,8 @@ class CanavarDunyasi : public ShippedWorld {
 };
 
 TEST(CanavarHizi, PaceFollowsTheChefsLeadDownToTwenty) {
-  const std::pair<float, float> tablo[] = {{500, 1},   {90.5f, 1},  {90, 0.9f}, {70, 0.8f}, {60, 0.7f}, {50, 0.6f},
-                                           {40, 0.5f}, {30, 0.4f},  {20.5f, 0.4f}, {20, 0},  {0, 0},     {-40, 0}};
+  const std::pair<float, float> tablo[] = {{500, 1},   {90.5f, 1}, {90, 0.9f},    {70, 0.8f}, {60, 0.7f}, {50, 0.6f},
+                                           {40, 0.5f}, {30, 0.4f}, {20.5f, 0.4f}, {20, 0},    {0, 0},     {-40, 0}};
   for (const auto& [fark, carpan] : tablo) EXPECT_FLOAT_EQ(BossCanavar::hizCarpani(fark), carpan) << "gap " << fark;
 }
 

@@ -30,7 +30,8 @@ class ShippedWorld : public WorldFixture {
       std::ifstream in(e.path());
       std::stringstream text;
       text << in.rdbuf();
-      resources->addTemplate("world/" + e.path().stem().string(), nlohmann::json::parse(text.str(), nullptr, true, true));
+      resources->addTemplate("world/" + e.path().stem().string(),
+                             nlohmann::json::parse(text.str(), nullptr, true, true));
     }
     world->provide<engine::Resources>(resources.get());
 

@@ -52,7 +52,6 @@ class WorldFixture : public ::testing::Test {
     return out;
   }
 
-
  private:
   korvalen::test::TempFolder folder_;  // first made, last gone: the store and trace close before it goes
 

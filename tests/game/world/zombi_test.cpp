@@ -28,7 +28,8 @@ class ZombiDunyasi : public ShippedWorld {
   }
 
   BuzKup& blok(const std::string& sablon = "world/BuzKup", glm::vec3 yer = {0, 0, 0}) {
-    engine::GameObject& o = resources->instantiate(*world, *resources->findTemplate(sablon), nullptr, yer, glm::quat(1, 0, 0, 0));
+    engine::GameObject& o =
+        resources->instantiate(*world, *resources->findTemplate(sablon), nullptr, yer, glm::quat(1, 0, 0, 0));
     return *o.getComponent<BuzKup>();
   }
   static Zombi& zombiOf(BuzKup& b) { return *b.zombi->getComponent<Zombi>(); }
@@ -56,9 +57,9 @@ TEST(ZombiHizi, PaceFollowsTheChefsLead) {
     float fark;
     float carpan;
   };
-  const Durum tablo[] = {{500, 1},     {90.5f, 1},   {90, 0.9f},  {71, 0.9f},   {70, 0.8f},  {60.01f, 0.8f},
-                         {60, 0.7f},   {50, 0.6f},   {40, 0.5f},  {30, 0.4f},   {20, 0.3f},  {10.01f, 0.3f},
-                         {10, 0.2f},   {5.5f, 0.2f}, {5, 0.1f},   {0, 0.1f},    {-40, 0.1f}};
+  const Durum tablo[] = {{500, 1},   {90.5f, 1},   {90, 0.9f}, {71, 0.9f}, {70, 0.8f}, {60.01f, 0.8f},
+                         {60, 0.7f}, {50, 0.6f},   {40, 0.5f}, {30, 0.4f}, {20, 0.3f}, {10.01f, 0.3f},
+                         {10, 0.2f}, {5.5f, 0.2f}, {5, 0.1f},  {0, 0.1f},  {-40, 0.1f}};
   for (const Durum& d : tablo) EXPECT_FLOAT_EQ(Zombi::hizCarpani(d.fark), d.carpan) << "gap " << d.fark;
 }
 
@@ -147,7 +148,8 @@ TEST_F(ZombiDunyasi, NoTutorialWhereTheChefCouldNotEndIt) {
     bool gosterimde;
     BolumTurleri tur;
   };
-  for (const Durum d : {Durum{"slow flip", true, BolumTurleri::Normal}, Durum{"boss level", false, BolumTurleri::Boss}}) {
+  for (const Durum d :
+       {Durum{"slow flip", true, BolumTurleri::Normal}, Durum{"boss level", false, BolumTurleri::Boss}}) {
     SCOPED_TRACE(d.ad);
     yonetim->taklagosterimibasladi = d.gosterimde;
     yonetim->bolumturu = d.tur;

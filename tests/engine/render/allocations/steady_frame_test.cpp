@@ -59,8 +59,7 @@ TEST_F(SteadyFrameTest, RefillingAndDrawingTheSameFrameAllocatesNothing) {
     frame_.addCamera(shop).boxes.push_back(box({0, 0, 0}, glm::vec3(1), glm::vec4(1), 0.0f));
     frame_.ui.clip({0, 0, 320, 200});
     frame_.ui.rect({.rect = {10, 10, 100, 30}, .radius = 8});
-    frame_.ui.image({.rect = {10, 50, 40, 40}, .texture = picture, .fill = FillMode::Radial,
-                     .fillAmount = 0.3f});
+    frame_.ui.image({.rect = {10, 50, 40, 40}, .texture = picture, .fill = FillMode::Radial, .fillAmount = 0.3f});
     frame_.ui.unclip();
     // Changing numbers are the usual case: "Altın: 1250" one frame, "1260" the next.
     frame_.ui.text({.position = {10, 300}, .size = 24}, frameNumber % 2 == 0 ? "Altın: 1250" : "Altın: 1260");

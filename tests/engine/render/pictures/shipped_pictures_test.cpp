@@ -37,9 +37,10 @@ TEST(ShippedPictures, EveryPictureDrawsSomethingVisibleAndLeavesAMargin) {
 TEST(ShippedPictures, TheGameFindsThePicturesItNames) {
   PictureLibrary library;
   library.loadFolder(kFolder);
-  for (const char* name : {"emoji_normal_1", "emoji_zombie_1", "coin", "chest", "lock", "play", "gear",
-                           "sound_on", "sound_off", "vibration_on", "vibration_off", "video", "gift",
-                           "star", "skull", "boss", "knife_1", "knife_2", "knife_3", "skin_1", "skin_2"}) {
+  for (const char* name :
+       {"emoji_normal_1", "emoji_zombie_1", "coin",         "chest",         "lock",    "play",   "gear",
+        "sound_on",       "sound_off",      "vibration_on", "vibration_off", "video",   "gift",   "star",
+        "skull",          "boss",           "knife_1",      "knife_2",       "knife_3", "skin_1", "skin_2"}) {
     EXPECT_NE(library.find(name), nullptr) << name;
   }
 }

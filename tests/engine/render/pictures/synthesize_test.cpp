@@ -11,9 +11,7 @@ namespace engine::render::pictures {
 namespace {
 
 // A 100x100 picture, so one picture unit is one pixel.
-Image draw(nlohmann::json layers) {
-  return synthesize(parseRecipe({{"size", 100}, {"layers", std::move(layers)}}));
-}
+Image draw(nlohmann::json layers) { return synthesize(parseRecipe({{"size", 100}, {"layers", std::move(layers)}})); }
 
 int alpha(const Image& image, int x, int y) { return image.at(x, y).a; }
 
@@ -29,8 +27,8 @@ TEST(Synthesize, CircleCoversItsDiscWithASoftEdge) {
 }
 
 TEST(Synthesize, RoundedRectCutsOnlyItsCorners) {
-  const Image image = draw({{{"shape", "rect"}, {"center", {50, 50}}, {"size", {60, 40}}, {"corner", 10},
-                             {"fill", "#00ff00"}}});
+  const Image image =
+      draw({{{"shape", "rect"}, {"center", {50, 50}}, {"size", {60, 40}}, {"corner", 10}, {"fill", "#00ff00"}}});
   EXPECT_EQ(alpha(image, 21, 50), 255);  // middle of the left edge
   EXPECT_EQ(alpha(image, 50, 31), 255);  // middle of the top edge
   EXPECT_EQ(alpha(image, 21, 31), 0);    // the very corner is rounded off
@@ -39,7 +37,10 @@ TEST(Synthesize, RoundedRectCutsOnlyItsCorners) {
 }
 
 TEST(Synthesize, OutlineSitsOnTheEdgeAndShadowBelow) {
-  const Image image = draw({{{"shape", "circle"}, {"center", {50, 40}}, {"radius", 20}, {"fill", "#ffffff"},
+  const Image image = draw({{{"shape", "circle"},
+                             {"center", {50, 40}},
+                             {"radius", 20},
+                             {"fill", "#ffffff"},
                              {"outline", {{"color", "#000000"}, {"width", 4}}},
                              {"shadow", {{"color", "#0000ff"}, {"offset", {0, 10}}, {"blur", 1}}}}});
   EXPECT_EQ(image.at(50, 40), glm::u8vec4(255, 255, 255, 255));
@@ -52,13 +53,15 @@ TEST(Synthesize, OutlineSitsOnTheEdgeAndShadowBelow) {
 
 TEST(Synthesize, TransformsMoveTurnAndScaleShapes) {
   // A thin bar turned a quarter turn about its centre stands upright.
-  const Image turned = draw({{{"shape", "rect"}, {"center", {50, 50}}, {"size", {60, 6}}, {"rotate", 90},
-                              {"fill", "#ffffff"}}});
+  const Image turned =
+      draw({{{"shape", "rect"}, {"center", {50, 50}}, {"size", {60, 6}}, {"rotate", 90}, {"fill", "#ffffff"}}});
   EXPECT_EQ(alpha(turned, 50, 25), 255);
   EXPECT_EQ(alpha(turned, 25, 50), 0);
   // Offset and scale, in a group: the circle doubles about the picture's centre, then moves.
-  const Image grouped = draw({{{"group", {{{"shape", "circle"}, {"center", {50, 50}}, {"radius", 10}, {"fill", "#ffffff"}}}},
-                               {"scale", 2}, {"offset", {10, 0}}}});
+  const Image grouped =
+      draw({{{"group", {{{"shape", "circle"}, {"center", {50, 50}}, {"radius", 10}, {"fill", "#ffffff"}}}},
+             {"scale", 2},
+             {"offset", {10, 0}}}});
   EXPECT_EQ(alpha(grouped, 60 + 18, 50), 255);
   EXPECT_EQ(alpha(grouped, 60 - 18, 50), 255);
   EXPECT_EQ(alpha(grouped, 60 + 23, 50), 0);
@@ -66,12 +69,17 @@ TEST(Synthesize, TransformsMoveTurnAndScaleShapes) {
 
 TEST(Synthesize, CombinedShapesGradientsAndClips) {
   // A ring made as a difference has a hole; the gradient runs red to blue across it.
-  const Image image = draw({{{"shape", "subtract"},
-                             {"parts", {{{"shape", "circle"}, {"center", {50, 50}}, {"radius", 40}},
-                                        {{"shape", "circle"}, {"center", {50, 50}}, {"radius", 20}}}},
-                             {"fill", {{"linear", {{"from", {10, 50}}, {"to", {90, 50}}, {"colors", {"#ff0000", "#0000ff"}}}}}}},
-                            {{"shape", "rect"}, {"center", {50, 50}}, {"size", {100, 100}}, {"fill", "#00ff00"},
-                             {"clip", {{"shape", "circle"}, {"center", {50, 15}}, {"radius", 4}}}}});
+  const Image image =
+      draw({{{"shape", "subtract"},
+             {"parts",
+              {{{"shape", "circle"}, {"center", {50, 50}}, {"radius", 40}},
+               {{"shape", "circle"}, {"center", {50, 50}}, {"radius", 20}}}},
+             {"fill", {{"linear", {{"from", {10, 50}}, {"to", {90, 50}}, {"colors", {"#ff0000", "#0000ff"}}}}}}},
+            {{"shape", "rect"},
+             {"center", {50, 50}},
+             {"size", {100, 100}},
+             {"fill", "#00ff00"},
+             {"clip", {{"shape", "circle"}, {"center", {50, 15}}, {"radius", 4}}}}});
   EXPECT_EQ(alpha(image, 50, 50), 0);
   EXPECT_GT(image.at(15, 50).r, 200);
   EXPECT_GT(image.at(85, 50).b, 200);
@@ -80,8 +88,14 @@ TEST(Synthesize, CombinedShapesGradientsAndClips) {
 }
 
 TEST(Synthesize, SameRecipeSamePixels) {
-  const nlohmann::json layers = {{{"shape", "star"}, {"center", {50, 50}}, {"points", 5}, {"radius", 40}, {"inner", 18},
-                                  {"fill", "#ffcc00"}, {"outline", true}, {"shadow", true}}};
+  const nlohmann::json layers = {{{"shape", "star"},
+                                  {"center", {50, 50}},
+                                  {"points", 5},
+                                  {"radius", 40},
+                                  {"inner", 18},
+                                  {"fill", "#ffcc00"},
+                                  {"outline", true},
+                                  {"shadow", true}}};
   EXPECT_EQ(draw(layers).rgba, draw(layers).rgba);
 }
 
@@ -92,10 +106,12 @@ TEST(Recipe, FaultsSayWhereTheyAre) {
   };
   const Case cases[] = {
       {{{"layers", {{{"shape", "circel"}, {"fill", "#fff000"}}}}}, "layer 1: unknown shape 'circel'"},
-      {{{"layers", {{{"shape", "circle"}, {"center", {1, 2}}, {"fill", "#fff000"}}}}}, "layer 1: circle needs 'radius'"},
+      {{{"layers", {{{"shape", "circle"}, {"center", {1, 2}}, {"fill", "#fff000"}}}}},
+       "layer 1: circle needs 'radius'"},
       {{{"layers", {{{"shape", "circle"}, {"center", {1, 2}}, {"radius", 3}, {"fill", "#ggg000"}}}}}, "bad colour"},
       {{{"layers", {{{"shape", "circle"}, {"center", {1, 2}}, {"radius", 3}, {"fill", "$sky"}}}}}, "no colour '$sky'"},
-      {{{"layers", {{{"shape", "circle"}, {"center", {1, 2}}, {"radius", 3}}}}}, "needs a 'fill', an 'outline' or a 'shadow'"},
+      {{{"layers", {{{"shape", "circle"}, {"center", {1, 2}}, {"radius", 3}}}}},
+       "needs a 'fill', an 'outline' or a 'shadow'"},
       {{{"layers", {{{"group", {{{"shape", "line"}, {"points", {{1, 2}}}, {"width", 2}, {"fill", "#ffffff"}}}}}}}},
        "layer 1.layer 1: line needs at least two points"},
       {{{"layers", {{{"shape", "polygon"}, {"center", {1, 2}}, {"radius", 3}, {"sides", 1}, {"fill", "#ffffff"}}}}},
