@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 using namespace engine::physics;
 
 const fs::path kContent = fs::path(KORVALEN_SOURCE_DIR) / "content";
-constexpr int kLevel = 5;      // the shipped level with the most objects
+constexpr int kLevel = 3;      // the shipped level with the most objects
 constexpr float kGap = 40.0f;  // between the finish of one copy and the start of the next
 constexpr double kFrame = 1.0 / 60;
 

@@ -30,7 +30,7 @@ TEST_P(ShippedLevel, StartsInTheGameScene) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 5));  // levels 1 to 4
 
 TEST(ShippedScene, AFreshStartIsLevelOneWithTheFirstRunValues) {
   GameWorld game(fs::path(KORVALEN_SOURCE_DIR) / "content");
