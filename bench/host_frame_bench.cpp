@@ -7,6 +7,16 @@
 
 #include "engine/core/world.h"
 
+// The same moves over plain objects: what any game loop must pay at least. Outside the unnamed
+// namespace, so that the compiler cannot prove the class has no overrides and turn the loop's
+// virtual calls into inline code: the bare side makes a virtual call per object, as the host does.
+struct BareObject {
+  glm::vec3 position{0};
+  virtual ~BareObject() = default;
+  virtual void update();
+};
+void BareObject::update() { position += glm::vec3(0.01f, 0, 0); }
+
 namespace {
 
 class Mover : public engine::Component {
@@ -38,13 +48,6 @@ void HostFrame(benchmark::State& state) {
   for (auto _ : state) world.frame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-
-// The same moves over plain objects: what any game loop must pay at least.
-struct BareObject {
-  glm::vec3 position{0};
-  virtual ~BareObject() = default;
-  virtual void update() { position += glm::vec3(0.01f, 0, 0); }
-};
 
 void BareLoop(benchmark::State& state) {
   std::vector<std::unique_ptr<BareObject>> objects;
