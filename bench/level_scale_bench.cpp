@@ -9,7 +9,6 @@
 // bodies, and each size's time over the 1x time times the size (1.00 is linear).
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,26 +17,14 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
-#include "engine/anim/animation_library.h"
-#include "engine/core/world.h"
+#include "bench/game_scene.h"
 #include "engine/physics/scene/physics_components.h"
-#include "engine/physics/scene/physics_system.h"
-#include "engine/scene/resources.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/store/store.h"
-#include "game/common/run_halt.h"
-#include "game/control/bolumler_yonetimi.h"
-#include "tests/support/game_types.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace engine::physics;
 
-const fs::path kContent = fs::path(KORVALEN_SOURCE_DIR) / "content";
-constexpr int kLevel = 3;      // the shipped level with the most objects
 constexpr float kGap = 40.0f;  // between the finish of one copy and the start of the next
 constexpr double kFrame = 1.0 / 60;
 
@@ -55,44 +42,18 @@ std::vector<game::NesneVerileri> tiled(const std::vector<game::NesneVerileri>& r
   return out;
 }
 
-// The game scene open at the level, as the host runs it, without a trace.
-struct GameScene {
-  explicit GameScene(int copies)
-      : data(fs::temp_directory_path() / ("korvalen-scale-bench-" + std::to_string(::getpid()))) {
+// The game scene at the largest shipped level, its records laid end to end `copies` times.
+struct GameScene : bench::GameScene {
+  explicit GameScene(int copies) : bench::GameScene(bench::largestLevel(), true) {
     spdlog::set_level(spdlog::level::err);  // the copies' finish platforms are warned about
-    fs::create_directories(data);
-    store = std::make_unique<engine::Store>(data);
-    store->setInt("BölümNo", kLevel);
-    world = std::make_unique<engine::World>(korvalen::test::gameTypes(), 1);
-    physicsSystem = std::make_unique<PhysicsSystem>(*world);
-    animations.loadFolder(kContent / "animations");
-    world->provide<engine::anim::AnimationLibrary>(&animations);
-    resources = std::make_unique<engine::Resources>(korvalen::test::gameTypes(), kContent);
-    resources->loadTemplates();
-    scenes = std::make_unique<engine::SceneManager>(*world, *resources);
-    world->provide<engine::Store>(store.get());
-    world->provide<engine::Resources>(resources.get());
-    world->provide<game::RunHalt>(&halt);
-    scenes->loadNow("Oyun");
-    world->frame(kFrame);
-    controller = world->findObjectOfType<game::BolumlerYonetimi>();
-    if (!controller || halt.halted()) return;
+    if (!ok()) return;
     records = tiled(controller->nesneler, copies);
     reset();
     world->frame(kFrame);
     load();
     world->frame(kFrame);
   }
-  ~GameScene() {
-    world->clear();
-    physicsSystem.reset();
-    scenes.reset();
-    world.reset();
-    store.reset();
-    fs::remove_all(data);
-  }
 
-  bool ok() const { return controller && !halt.halted(); }
   PhysicsWorld& physics() { return physicsSystem->physics(); }
   void load() {
     controller->nesneler = records;
@@ -104,15 +65,6 @@ struct GameScene {
     benchmark::DoNotOptimize(physics().pairCount());
   }
 
-  fs::path data;
-  std::unique_ptr<engine::Store> store;
-  game::RunHalt halt;
-  engine::anim::AnimationLibrary animations;
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<PhysicsSystem> physicsSystem;
-  std::unique_ptr<engine::Resources> resources;
-  std::unique_ptr<engine::SceneManager> scenes;
-  game::BolumlerYonetimi* controller = nullptr;
   std::vector<game::NesneVerileri> records;
 };
 
