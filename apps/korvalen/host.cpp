@@ -29,9 +29,9 @@
 #include "engine/time/tamper_resistant_clock.h"
 #include "engine/time/time_source.h"
 #include "engine/types/engine_types.h"
+#include "game/common/game_services.h"
 #include "game/common/run_halt.h"
-#include "platform/advertising.h"
-#include "platform/attribution.h"
+#include "platform/device_services.h"
 
 namespace korvalen {
 namespace {
@@ -145,8 +145,7 @@ class Run {
   std::unique_ptr<EngineParts> parts_;
   std::unique_ptr<Presenter> presenter_;
   std::optional<fs::path> screenshot_;
-  std::unique_ptr<platform::Advertising> ads_;
-  std::unique_ptr<platform::Attribution> attribution_;
+  platform::DeviceServices devices_;
   game::RunHalt halt_;  // the game says it cannot go on
   bool quit_ = false;
   bool storeFailed_ = false;
@@ -218,10 +217,9 @@ int Run::setUp() {
   world_->provide<engine::Resources>(resources_.get());
   world_->provide<engine::SceneManager>(scenes_.get());
   world_->provide<engine::Input>(&input_);
-  ads_ = std::make_unique<platform::Advertising>(trace_);
-  attribution_ = std::make_unique<platform::Attribution>(trace_);
-  world_->provide<platform::Advertising>(ads_.get());
-  world_->provide<platform::Attribution>(attribution_.get());
+  devices_ = platform::makeDeviceServices(
+      trace_, options_.headless ? platform::DeviceKind::Scripted : platform::DeviceKind::Desktop);
+  game::provideDeviceServices(*world_, devices_);
   world_->provide<game::RunHalt>(&halt_);
   // Pictures and sounds are made on worker threads while the window opens.
   ContentWork work(content);
@@ -333,11 +331,11 @@ void Run::applyScript() {
             quit_ = true;
           } else if constexpr (std::is_same_v<T, AdCommand>) {
             if (c.format == AdFormat::Banner && c.signal == AdSignal::Ready) {
-              ads_->bannerLoaded();
+              devices_.advertising->bannerLoaded();
             } else if (c.format == AdFormat::Rewarded && (c.signal == AdSignal::Ready || c.signal == AdSignal::None)) {
-              ads_->setRewardedReady(c.signal == AdSignal::Ready);
+              devices_.advertising->setRewardedReady(c.signal == AdSignal::Ready);
             } else if (c.format == AdFormat::Rewarded) {
-              ads_->rewardedFinished(c.signal == AdSignal::Complete);
+              devices_.advertising->rewardedFinished(c.signal == AdSignal::Complete);
             } else {
               spdlog::warn("script line {}: nothing in this run answers that command", e.line);
             }

@@ -7,10 +7,7 @@
 #include "engine/time/tamper_resistant_clock.h"
 #include "game/common/run_halt.h"
 
-namespace platform {
-class Advertising;
-class Attribution;
-}  // namespace platform
+#include "platform/device_services.h"
 
 namespace game {
 
@@ -25,6 +22,24 @@ inline engine::Resources* resourcesOf(const engine::World& w) { return w.service
 inline RunHalt* haltOf(const engine::World& w) { return w.service<RunHalt>(); }
 inline platform::Advertising* advertisingOf(const engine::World& w) { return w.service<platform::Advertising>(); }
 inline platform::Attribution* attributionOf(const engine::World& w) { return w.service<platform::Attribution>(); }
+inline platform::Vibration* vibrationOf(const engine::World& w) { return w.service<platform::Vibration>(); }
+inline platform::Notifications* notificationsOf(const engine::World& w) { return w.service<platform::Notifications>(); }
+inline platform::Links* linksOf(const engine::World& w) { return w.service<platform::Links>(); }
+inline platform::Network* networkOf(const engine::World& w) { return w.service<platform::Network>(); }
+inline platform::Analytics* analyticsOf(const engine::World& w) { return w.service<platform::Analytics>(); }
+inline platform::Social* socialOf(const engine::World& w) { return w.service<platform::Social>(); }
+
+// Hands the world every device service of the run; they must outlive it.
+inline void provideDeviceServices(engine::World& w, platform::DeviceServices& s) {
+  w.provide<platform::Advertising>(s.advertising.get());
+  w.provide<platform::Attribution>(s.attribution.get());
+  w.provide<platform::Vibration>(s.vibration.get());
+  w.provide<platform::Notifications>(s.notifications.get());
+  w.provide<platform::Links>(s.links.get());
+  w.provide<platform::Network>(s.network.get());
+  w.provide<platform::Analytics>(s.analytics.get());
+  w.provide<platform::Social>(s.social.get());
+}
 
 // A diagnostic line in the run's trace (`log` {text}).
 inline void traceLog(const engine::World& w, std::string_view text) {

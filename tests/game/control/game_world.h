@@ -20,10 +20,10 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "game/common/game_services.h"
 #include "game/common/run_halt.h"
 #include "game/levels/level_file.h"
-#include "platform/advertising.h"
-#include "platform/attribution.h"
+#include "platform/device_services.h"
 #include "tests/support/game_types.h"
 #include "tests/support/temp_folder.h"
 
@@ -47,8 +47,8 @@ class GameWorld {
     fs::create_directories(contentDir_ / "prefabs");
     store = std::make_unique<engine::Store>(data());
     trace = std::get<engine::harness::Trace>(engine::harness::Trace::open(root_ / "trace.jsonl"));
-    ads = std::make_unique<platform::Advertising>(trace);
-    attribution = std::make_unique<platform::Attribution>(trace);
+    devices = platform::makeDeviceServices(trace, platform::DeviceKind::Scripted);
+    ads = devices.advertising.get();
   }
   ~GameWorld() {
     scenes.reset();
@@ -71,8 +71,7 @@ class GameWorld {
     world->provide<engine::harness::Trace>(&trace);
     world->provide<engine::Resources>(resources.get());
     world->provide<engine::SceneManager>(scenes.get());
-    world->provide<platform::Advertising>(ads.get());
-    world->provide<platform::Attribution>(attribution.get());
+    game::provideDeviceServices(*world, devices);
     world->provide<RunHalt>(&halt);
     scenes->loadNow(scene);
   }
@@ -100,8 +99,8 @@ class GameWorld {
 
   std::unique_ptr<engine::Store> store;
   engine::harness::Trace trace;
-  std::unique_ptr<platform::Advertising> ads;
-  std::unique_ptr<platform::Attribution> attribution;
+  platform::DeviceServices devices;
+  platform::Advertising* ads = nullptr;
   RunHalt halt;
   std::unique_ptr<engine::anim::AnimationLibrary> animations;
   std::unique_ptr<engine::World> world;

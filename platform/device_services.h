@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/advertising.h"
+#include "platform/analytics.h"
+#include "platform/attribution.h"
+#include "platform/links.h"
+#include "platform/network.h"
+#include "platform/notifications.h"
+#include "platform/social.h"
+#include "platform/vibration.h"
+
+namespace engine::harness {
+class Trace;
+}
+
+namespace platform {
+
+// Which implementations a run gets: the scripted ones alone, which a headless run and the tests
+// drive and read in the trace, or those with the desktop's own devices behind them.
+enum class DeviceKind { Scripted, Desktop };
+
+// Every device service of one run.
+struct DeviceServices {
+  std::unique_ptr<Advertising> advertising;
+  std::unique_ptr<Attribution> attribution;
+  std::unique_ptr<Vibration> vibration;
+  std::unique_ptr<Notifications> notifications;
+  std::unique_ptr<Links> links;
+  std::unique_ptr<Network> network;
+  std::unique_ptr<Analytics> analytics;
+  std::unique_ptr<Social> social;
+};
+
+DeviceServices makeDeviceServices(engine::harness::Trace& trace, DeviceKind kind);
+
+}  // namespace platform

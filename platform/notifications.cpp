@@ -1,0 +1,22 @@
+#include "platform/notifications.h"
+
+#include "engine/harness/trace.h"
+
+namespace platform {
+
+void TracedNotifications::registerChannel(const NotificationChannel& channel) {
+  if (device_) device_->registerChannel(channel);
+}
+
+void TracedNotifications::cancelAll() {
+  if (device_) device_->cancelAll();
+}
+
+int TracedNotifications::send(const Notification& notification) {
+  trace_.notification(notification.title, notification.text);
+  return device_ ? device_->send(notification) : ++lastId_;
+}
+
+std::unique_ptr<Notifications> makeDesktopNotifications() { return nullptr; }
+
+}  // namespace platform
