@@ -66,7 +66,7 @@ class Level {
     resources_ = std::make_unique<engine::Resources>(korvalen::test::gameTypes(), kContent);
     scenes_ = std::make_unique<engine::SceneManager>(*world_, *resources_);
     ads_ = std::make_unique<platform::Advertising>(trace_);
-    attribution_ = std::make_unique<platform::Attribution>(trace_);
+    attribution_ = std::make_unique<platform::TracedAttribution>(trace_);
     world_->provide<engine::Store>(store_.get());
     world_->provide<engine::harness::Trace>(&trace_);
     world_->provide<engine::TamperResistantClock>(clock_.get());

@@ -17,6 +17,8 @@ find_package(Threads REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(IMGUI IMPORTED_TARGET imgui)
+# Optional: without it the game shows no desktop notifications.
+pkg_check_modules(LIBNOTIFY IMPORTED_TARGET libnotify)
 
 # Bullet's headers are not warning-clean; treat them as system headers.
 set_target_properties(PkgConfig::BULLET PROPERTIES

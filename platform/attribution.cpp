@@ -4,6 +4,6 @@
 
 namespace platform {
 
-void Attribution::trackEvent(std::string_view id) { trace_.attribution(id); }
+void TracedAttribution::trackEvent(std::string_view id) { trace_.attribution(id); }
 
 }  // namespace platform

@@ -8,13 +8,20 @@ class Trace;
 
 namespace platform {
 
-// Stand-in for the attribution service: every event it records becomes a trace `attribution`
-// event {id}.
+// The attribution service: it is told of events in play, such as the start of a level.
 class Attribution {
  public:
-  explicit Attribution(engine::harness::Trace& trace) : trace_(trace) {}
+  virtual ~Attribution() = default;
+  virtual void trackEvent(std::string_view id) = 0;
+};
 
-  void trackEvent(std::string_view id);
+// Local stand-in: every event becomes a trace `attribution` event {id}, and nothing leaves the
+// machine.
+class TracedAttribution final : public Attribution {
+ public:
+  explicit TracedAttribution(engine::harness::Trace& trace) : trace_(trace) {}
+
+  void trackEvent(std::string_view id) override;
 
  private:
   engine::harness::Trace& trace_;

@@ -2,18 +2,22 @@
 
 namespace platform {
 
-DeviceServices makeDeviceServices(engine::harness::Trace& trace, DeviceKind kind) {
+DeviceServices makeDeviceServices(engine::harness::Trace& trace, DeviceKind kind, bool offline) {
   const bool desktop = kind == DeviceKind::Desktop;
   DeviceServices s;
   s.advertising = std::make_unique<Advertising>(trace);
-  s.attribution = std::make_unique<Attribution>(trace);
+  s.attribution = std::make_unique<TracedAttribution>(trace);
   s.vibration = std::make_unique<TracedVibration>(trace, desktop ? makeControllerRumble() : nullptr);
   s.notifications = std::make_unique<TracedNotifications>(trace, desktop ? makeDesktopNotifications() : nullptr);
   s.links = std::make_unique<TracedLinks>(trace, desktop ? makeSystemBrowser() : nullptr);
   // A scripted run must not depend on the machine it runs on.
-  s.network = desktop ? makeMachineNetwork() : std::make_unique<FixedNetwork>(true);
+  if (offline || !desktop) {
+    s.network = std::make_unique<FixedNetwork>(!offline);
+  } else {
+    s.network = makeMachineNetwork();
+  }
   s.analytics = std::make_unique<LocalAnalytics>();
-  s.social = std::make_unique<LocalSocial>();
+  s.social = std::make_unique<LocalSocial>(trace);
   return s;
 }
 

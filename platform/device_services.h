@@ -33,6 +33,7 @@ struct DeviceServices {
   std::unique_ptr<Social> social;
 };
 
-DeviceServices makeDeviceServices(engine::harness::Trace& trace, DeviceKind kind);
+// `offline`: the device reports no internet reachability, whatever the machine's state.
+DeviceServices makeDeviceServices(engine::harness::Trace& trace, DeviceKind kind, bool offline = false);
 
 }  // namespace platform

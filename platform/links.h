@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace engine::harness {
@@ -31,7 +32,23 @@ class TracedLinks final : public Links {
   std::unique_ptr<Links> system_;
 };
 
-// On a desktop: the system browser; null where none can be reached.
+// On a desktop: the system browser, through SDL. An address of a kind a desktop has no opener for
+// (the store app's "market://") is logged and left alone.
 std::unique_ptr<Links> makeSystemBrowser();
+
+// Where the app's own addresses lead, as the content sets them.
+struct LinkSettings {
+  std::string packageId;  // the app's identifier in the store
+  std::string webSite;    // the game's web site, ending in '/'
+
+  // A page of the web site: page("pp.html").
+  std::string page(std::string_view file) const { return webSite + std::string(file); }
+  // The app's page in the store app.
+  std::string storePage() const { return "market://details?id=" + packageId; }
+};
+
+// Reads {"packageId": "...", "webSite": "https://.../"} (comments allowed). Throws
+// std::runtime_error naming the field that is missing or wrong.
+LinkSettings parseLinkSettings(std::string_view json);
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
+
+struct sockaddr;
 
 namespace platform {
 
@@ -21,7 +24,21 @@ class FixedNetwork final : public Network {
   bool reachable_;
 };
 
-// The machine's own network state.
+// One address of one network interface, as the machine reports it.
+struct InterfaceAddress {
+  bool up = false;  // up and running
+  bool loopback = false;
+  const sockaddr* address = nullptr;  // may be null
+};
+
+// An address that can lead off the machine: IPv4 or IPv6, neither unspecified, loopback nor
+// link-local (a link-local address is what an interface has before any network has given it one).
+bool routable(const sockaddr* address);
+
+// Some interface other than the loopback one is up with a routable address.
+bool reachableThrough(std::span<const InterfaceAddress> interfaces);
+
+// The machine's own network state, read afresh on every question.
 std::unique_ptr<Network> makeMachineNetwork();
 
 }  // namespace platform

@@ -13,10 +13,11 @@ void TracedNotifications::cancelAll() {
 }
 
 int TracedNotifications::send(const Notification& notification) {
-  trace_.notification(notification.title, notification.text);
+  trace_.event("notification", {{"title", notification.title},
+                                {"text", notification.text},
+                                {"delay", notification.delaySeconds},
+                                {"repeat", notification.repeatSeconds}});
   return device_ ? device_->send(notification) : ++lastId_;
 }
-
-std::unique_ptr<Notifications> makeDesktopNotifications() { return nullptr; }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine::harness {
 class Trace;
@@ -36,8 +38,8 @@ class Notifications {
   virtual int send(const Notification& notification) = 0;
 };
 
-// Every notification sent is written to the trace (`notification` {title, text}), then passed on
-// to the device, when the run has one.
+// Every notification sent is written to the trace (`notification` {title, text, delay, repeat},
+// seconds), then passed on to the device, when the run has one.
 class TracedNotifications final : public Notifications {
  public:
   TracedNotifications(engine::harness::Trace& trace, std::unique_ptr<Notifications> device = nullptr)
@@ -53,7 +55,10 @@ class TracedNotifications final : public Notifications {
   int lastId_ = 0;
 };
 
-// On a desktop: the desktop's notification service; null where there is none.
-std::unique_ptr<Notifications> makeDesktopNotifications();
+// On a desktop: the desktop's notification service, which shows a notification when its time
+// comes while the game runs; null when the game is built without one. The service is reached
+// off the main loop; when it cannot be, `log` hears one line about it, once (default: the
+// console).
+std::unique_ptr<Notifications> makeDesktopNotifications(std::function<void(std::string_view)> log = {});
 
 }  // namespace platform

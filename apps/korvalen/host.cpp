@@ -218,7 +218,7 @@ int Run::setUp() {
   world_->provide<engine::SceneManager>(scenes_.get());
   world_->provide<engine::Input>(&input_);
   devices_ = platform::makeDeviceServices(
-      trace_, options_.headless ? platform::DeviceKind::Scripted : platform::DeviceKind::Desktop);
+      trace_, options_.headless ? platform::DeviceKind::Scripted : platform::DeviceKind::Desktop, options_.offline);
   game::provideDeviceServices(*world_, devices_);
   world_->provide<game::RunHalt>(&halt_);
   // Pictures and sounds are made on worker threads while the window opens.

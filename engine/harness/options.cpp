@@ -129,6 +129,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
          },
          "Open this scene of the content instead of the loader (for demos and tools)")
       ->type_name("NAME");
+  app.add_flag("--offline", options.offline, "The device reports no internet reachability, whatever the machine's");
 
   static constexpr const char* kNoArguments[] = {"korvalen"};
   if (argc < 1 || argv == nullptr) {

@@ -41,6 +41,7 @@ struct Options {
   std::optional<std::filesystem::path> script;      // --script
   std::optional<std::filesystem::path> trace;       // --trace
   std::optional<std::string> scene;                 // --scene, the first scene to open
+  bool offline = false;                             // --offline: the device reports no internet
 };
 
 // --help was asked for: print the text and exit with 0.
