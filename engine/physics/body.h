@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace engine::physics {
@@ -67,6 +68,18 @@ struct Body {
   btVector3 approachVelocityAt(const btVector3& point) const;
   void placeAt(const btTransform& origin, bool teleport);
 };
+
+// Bodies come from their world's pool: a level's worth of them goes and comes back at every reset,
+// and the general heap would pay for each of those large blocks by merging all the small ones
+// freed since the last.
+struct BodyDeleter {
+  std::pmr::memory_resource* pool = nullptr;
+  void operator()(Body* body) const {
+    body->~Body();
+    pool->deallocate(body, sizeof(Body), alignof(Body));
+  }
+};
+using BodyPtr = std::unique_ptr<Body, BodyDeleter>;
 
 // Which body a Bullet collision object belongs to, and whether it is that body's trigger part.
 inline Body& bodyOf(const btCollisionObject& object) { return *static_cast<Body*>(object.getUserPointer()); }

@@ -67,7 +67,7 @@ void PhysicsWorld::setGravity(glm::vec3 gravity) {
   Impl& w = *impl_;
   w.gravity = toBt(gravity);
   w.world.setGravity(w.gravity);
-  w.bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) {
+  w.bodies.forEach([&](BodyId, BodyPtr& b) {
     if (b->useGravity) b->rigid.setGravity(w.gravity);
     if (b->motion == Motion::Dynamic) b->rigid.activate(true);
   });
@@ -81,7 +81,7 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
   if (w.layers.collide(layerA, layerB) == collide) return;
   w.catchUp();
   w.layers.set(layerA, layerB, collide);
-  w.bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) { w.restructure(*b); });
+  w.bodies.forEach([&](BodyId, BodyPtr& b) { w.restructure(*b); });
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {

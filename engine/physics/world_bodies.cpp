@@ -12,7 +12,14 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   Impl& w = *impl_;
   const BodyId id = w.bodies.insert(nullptr);
   auto& slot = *w.bodies.get(id);
-  slot = std::make_unique<Body>(id, desc);
+  void* memory = w.bodyPool.allocate(sizeof(Body), alignof(Body));
+  try {
+    slot = BodyPtr(new (memory) Body(id, desc), BodyDeleter{&w.bodyPool});
+  } catch (...) {
+    w.bodyPool.deallocate(memory, sizeof(Body), alignof(Body));
+    w.bodies.erase(id);
+    throw;
+  }
   configureMotion(*slot, w.gravity);
   w.enter(*slot);
   w.aabbsStale = true;

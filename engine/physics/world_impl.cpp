@@ -33,7 +33,7 @@ PhysicsWorld::Impl::Impl(glm::vec3 g) : gravity(toBt(g)) {
 PhysicsWorld::Impl::~Impl() {
   hinges.forEach([&](HingeId, Hinge& h) { world.removeConstraint(h.constraint.get()); });
   sweep();
-  bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) { removeFromWorld(*b); });
+  bodies.forEach([&](BodyId, BodyPtr& b) { removeFromWorld(*b); });
 }
 
 // A rigid body without solid boxes is only needed to simulate a dynamic body: trigger-only cubes
@@ -55,7 +55,7 @@ void PhysicsWorld::Impl::updateAabbs(Body& b) {
   if (b.triggerObject.getBroadphaseHandle()) world.updateSingleAabb(&b.triggerObject);
 }
 
-void PhysicsWorld::Impl::retire(std::unique_ptr<Body>& b) {
+void PhysicsWorld::Impl::retire(BodyPtr& b) {
   const bool inBullet = b->rigid.getBroadphaseHandle() || b->triggerObject.getBroadphaseHandle();
   for (BodyPart* part : {&b->solid, &b->triggers}) {
     for (std::uint32_t slot : part->boxes) {
@@ -88,7 +88,7 @@ void PhysicsWorld::Impl::sweep() {
   for (int i = 0; i < moving.size(); ++i)
     if (Body& b = bodyOf(*moving[i]); b.leaving) b.sweepIndex = i;
   pairCache.beginSweep();
-  for (std::unique_ptr<Body>& b : leaving) {
+  for (BodyPtr& b : leaving) {
     if (b->triggerObject.getBroadphaseHandle()) world.btCollisionWorld::removeCollisionObject(&b->triggerObject);
     if (!b->rigid.getBroadphaseHandle()) continue;
     if (const int at = b->sweepIndex; at >= 0) {
@@ -112,13 +112,53 @@ void PhysicsWorld::Impl::enter(Body& b) {
 
 void PhysicsWorld::Impl::catchUp() {
   sweep();
-  for (std::size_t i = 0; i < entering.size(); ++i) {
-    if (Body* b = body(entering[i]); b && b->entering) {
+  if (entering.empty()) return;
+  if (entering.size() < kBalancedBatch) {
+    for (BodyId id : entering) {
+      if (Body* b = body(id); b && b->entering) {
+        b->entering = false;
+        restructure(*b);
+      }
+    }
+    entering.clear();
+    return;
+  }
+  // A level's worth of bodies: each is made ready first, then all go into the broadphase at once.
+  ready.clear();
+  for (BodyId id : entering) {
+    if (Body* b = body(id); b && b->entering) {
       b->entering = false;
-      restructure(*b);
+      wakePartners(*b);
+      removeFromWorld(*b);
+      rebuildShapes(*b, boxes);
+      updateGeometry(*b, boxes);
+      configureMotion(*b, gravity);
+      ready.push_back(b);
     }
   }
   entering.clear();
+  addBalanced();
+  for (Body* b : ready) updateHingeFrames(*b);
+  aabbsStale = true;
+}
+
+// Bullet's bounding-volume tree is not rebalanced as proxies go in, so a course added from start
+// to finish grows it into a list, and every insert and its pair query walks the whole of it. Taken
+// in the order of a balanced tree over their positions along the course (the middle one first,
+// then the middles of either half, and so on), the same bodies keep it about log n deep.
+void PhysicsWorld::Impl::addBalanced() {
+  std::stable_sort(ready.begin(), ready.end(), [](const Body* a, const Body* b) {
+    return a->rigid.getWorldTransform().getOrigin().x() < b->rigid.getWorldTransform().getOrigin().x();
+  });
+  halves.clear();
+  halves.emplace_back(0, ready.size());
+  for (std::size_t next = 0; next < halves.size(); ++next) {
+    const auto [begin, end] = halves[next];
+    const std::size_t middle = begin + (end - begin) / 2;
+    addToWorld(*ready[middle]);
+    if (begin < middle) halves.emplace_back(begin, middle);
+    if (middle + 1 < end) halves.emplace_back(middle + 1, end);
+  }
 }
 
 void PhysicsWorld::Impl::cancelEvents(BodyId body, BoxId box) {
@@ -204,7 +244,7 @@ ContactSide PhysicsWorld::Impl::side(const Body& b, bool trigger, int child) con
 }
 
 void PhysicsWorld::Impl::recordVelocities() {
-  bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) {
+  bodies.forEach([&](BodyId, BodyPtr& b) {
     if (b->motion != Motion::Dynamic) return;
     b->linearBefore = b->rigid.getLinearVelocity();
     b->angularBefore = b->rigid.getAngularVelocity();
@@ -213,7 +253,7 @@ void PhysicsWorld::Impl::recordVelocities() {
 
 // Trigger parts of moving bodies follow their rigid bodies.
 void PhysicsWorld::Impl::followTriggers() {
-  bodies.forEach([&](BodyId, std::unique_ptr<Body>& b) {
+  bodies.forEach([&](BodyId, BodyPtr& b) {
     if (b->motion != Motion::Dynamic || b->triggers.boxes.empty()) return;
     b->triggerObject.setWorldTransform(b->origin() * shifted(b->triggers.offset));
   });

@@ -45,12 +45,13 @@ struct PhysicsWorld::Impl {
   void removeFromWorld(Body& b);
   // A destroyed body leaves Bullet with the next sweep, which takes every leaving body out at
   // once; until then it pairs with nothing and no ray finds it.
-  void retire(std::unique_ptr<Body>& b);
+  void retire(BodyPtr& b);
   void sweep();
   // A new body, or one given boxes, is put into Bullet once, as its boxes then are: before the
   // next step, ray or anything else that asks Bullet or the body's shape.
   void enter(Body& b);
   void catchUp();
+  void addBalanced();
   Body* live(BodyId id) {
     catchUp();
     return body(id);
@@ -88,14 +89,19 @@ struct PhysicsWorld::Impl {
   PairFilter filter{layers};
   btRigidBody fixed{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)};  // hinge anchor
 
-  SlotMap<std::unique_ptr<Body>, BodyId> bodies;
+  std::pmr::unsynchronized_pool_resource bodyPool{{0, 2 * sizeof(Body)}};
+  SlotMap<BodyPtr, BodyId> bodies;
   BoxMap boxes;
   SlotMap<Hinge, HingeId> hinges;
   ContactLedger ledger;
   std::vector<ContactEvent> events;
   SlotIndex eventIndex;  // events by body slot, built on the first cancel after a step
   std::vector<BodyId> entering;
-  std::vector<std::unique_ptr<Body>> leaving;
+  // Scratch of catchUp's batches, kept to spare allocations.
+  static constexpr std::size_t kBalancedBatch = 32;
+  std::vector<Body*> ready;
+  std::vector<std::pair<std::size_t, std::size_t>> halves;
+  std::vector<BodyPtr> leaving;
   std::vector<std::unique_ptr<btBoxShape>> leavingShapes;  // Bullet may still point at them
   bool aabbsStale = false;                                 // Bullet refreshes bounds before a step, not after it
 };
