@@ -324,30 +324,44 @@ void World::destroyImmediate(GameObject& object) {
   }
 }
 
-void World::releaseObject(GameObject& root) {
-  // Hooks first for the whole tree, while every object still exists; then memory, leaves first.
-  std::vector<GameObject*> tree{&root};
-  for (size_t i = 0; i < tree.size(); ++i) {
-    for (auto* c : tree[i]->children_) tree.push_back(c);
-  }
-  for (GameObject* o : tree) {
-    for (auto& c : o->components_) {
-      if (c->activeAndEnabled_) {
-        c->activeAndEnabled_ = false;
-        c->onDisable();
+// Hooks first, tree by tree, while every object still exists; then the trees leave their
+// surviving parents, one pass over each parent's children however many of them go; then memory,
+// leaves first.
+void World::releaseTrees(std::span<GameObject* const> roots) {
+  std::vector<GameObject*> tree;
+  for (GameObject* root : roots) {
+    const size_t first = tree.size();
+    tree.push_back(root);
+    for (size_t i = first; i < tree.size(); ++i) {
+      for (auto* c : tree[i]->children_) tree.push_back(c);
+    }
+    for (size_t i = first; i < tree.size(); ++i) {
+      for (auto& c : tree[i]->components_) {
+        if (c->activeAndEnabled_) {
+          c->activeAndEnabled_ = false;
+          c->onDisable();
+        }
       }
     }
-  }
-  for (GameObject* o : tree) {
-    for (auto& c : o->components_) {
-      if (c->awoken_) c->onDestroy();
-      c->alive_.kill();
+    for (size_t i = first; i < tree.size(); ++i) {
+      GameObject* o = tree[i];
+      for (auto& c : o->components_) {
+        if (c->awoken_) c->onDestroy();
+        c->alive_.kill();
+      }
+      o->alive_.kill();
+      for (System* s : systems_) s->objectRemoved(*o);
     }
-    o->alive_.kill();
-    for (System* s : systems_) s->objectRemoved(*o);
   }
-  if (root.parent_) std::erase(root.parent_->children_, &root);
-  root.parent_ = nullptr;
+  std::vector<GameObject*> parents;
+  for (GameObject* root : roots) {
+    if (root->parent_) parents.push_back(root->parent_);
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  // A surviving parent's children that are marked are exactly the roots going now.
+  for (GameObject* p : parents) std::erase_if(p->children_, [](const GameObject* c) { return c->removing_; });
+  for (GameObject* root : roots) root->parent_ = nullptr;
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     GameObject* o = *it;
     const size_t index = o->index_;
@@ -386,14 +400,9 @@ void World::flushRemovals() {
     std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     o.recountHooks();
   }
-  for (GameObject* root : roots) {
-    // A root inside another removed tree goes with that tree.
-    bool nested = false;
-    for (GameObject* p = root->parent_; p; p = p->parent_) {
-      if (std::find(roots.begin(), roots.end(), p) != roots.end()) nested = true;
-    }
-    if (!nested) releaseObject(*root);
-  }
+  // A root inside another removed tree goes with that tree: only marking a tree marks a parent.
+  std::erase_if(roots, [](const GameObject* root) { return root->parent_ && root->parent_->removing_; });
+  releaseTrees(roots);
   // Hooks of removed objects may have removed more.
   flushRemovals();
 }

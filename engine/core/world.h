@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -142,7 +143,7 @@ class World {
   void resume(Routine::Handle routine, Ref<Component> owner);
   void flushRemovals();
   void markForRemoval(GameObject& object);
-  void releaseObject(GameObject& object);
+  void releaseTrees(std::span<GameObject* const> roots);
   static void compact(std::vector<Component*>& list);
 
   const TypeRegistry& types_;
