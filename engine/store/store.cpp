@@ -1,5 +1,7 @@
 #include "engine/store/store.h"
 
+#include "engine/store/checkpointer.h"
+
 #include <fmt/format.h>
 #include <fmt/std.h>
 #include <sqlite3.h>
@@ -60,13 +62,19 @@ std::optional<StoreValue> readValue(sqlite3_stmt* statement, int column) {
   return result;
 }
 
+int reportCommit(void* checkpointer, sqlite3*, const char*, int logPages) {
+  static_cast<Checkpointer*>(checkpointer)->committed(logPages);
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 void Store::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
 
 void Store::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-Store::Store(const std::filesystem::path& folder, std::string_view fileName) : file_(folder / fileName) {
+Store::Store(const std::filesystem::path& folder, std::string_view fileName, CheckpointPolicy checkpoints)
+    : file_(folder / fileName) {
   std::error_code error;
   const auto status = std::filesystem::status(folder, error);
   if (!std::filesystem::exists(status)) throw StoreError(fmt::format("data folder {} does not exist", folder));
@@ -102,10 +110,10 @@ Store::Store(const std::filesystem::path& folder, std::string_view fileName) : f
     if (version > schemaVersion)
       throw StoreError(
           fmt::format("{}: written by a newer version (schema {}, this one reads {})", file_, version, schemaVersion));
-    if (version < schemaVersion) {
-      exec(createSchema, "cannot create the store");
-      exec(fmt::format("PRAGMA user_version = {}", schemaVersion).c_str(), "cannot create the store");
-    }
+    if (version < schemaVersion) exec(createSchema, "cannot create the store");
+    // Written on every opening, which begins the log here: the first frame of a log syncs its
+    // header to the disk, and that should not fall to a write in play.
+    exec(fmt::format("PRAGMA user_version = {}", schemaVersion).c_str(), "cannot create the store");
     exec("COMMIT", "cannot create the store");
   } catch (...) {
     sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -117,9 +125,15 @@ Store::Store(const std::filesystem::path& folder, std::string_view fileName) : f
   erase_ = prepare("DELETE FROM entries WHERE key = ?1");
   eraseAll_ = prepare("DELETE FROM entries");
   list_ = prepare("SELECT key, value FROM entries ORDER BY key");
+
+  // The hook takes the place of SQLite's own checkpoints, which would copy the log inside a commit.
+  checkpointer_ = std::make_unique<Checkpointer>(file_, checkpoints);
+  sqlite3_wal_hook(db_.get(), reportCommit, checkpointer_.get());
 }
 
-Store::~Store() = default;
+Store::~Store() {
+  if (db_) sqlite3_wal_hook(db_.get(), nullptr, nullptr);
+}
 Store::Store(Store&&) noexcept = default;
 Store& Store::operator=(Store&&) noexcept = default;
 

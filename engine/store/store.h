@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/store/checkpoint_policy.h"
 #include "engine/store/store_error.h"
 
 #include <filesystem>
@@ -15,6 +16,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+class Checkpointer;
 
 // A stored value: a 32-bit integer or a UTF-8 text.
 using StoreValue = std::variant<int, std::string>;
@@ -40,9 +43,10 @@ using StoreObserver = std::function<void(const StoreChange&)>;
 // Persistent integers and texts by UTF-8 key, in one SQLite file of a data folder.
 //
 // Every write is its own transaction, atomic, and in the file when the call returns: the file runs
-// in WAL mode with synchronous=NORMAL, so a commit waits on no disk, a killed process keeps every
-// returned write, a power cut at worst loses the last ones whole, and a tool can read the file
-// while the game holds it open.
+// in WAL mode with synchronous=NORMAL, so a commit is a write to the log that waits on no disk, a
+// killed process keeps every returned write, a power cut at worst loses the last ones whole, and a
+// tool can read the file while the game holds it open. A thread of the store's own copies the log
+// into the database file, as the policy says, and syncs them; closing copies what is left.
 //
 // A key holds one kind at a time; writing the other kind replaces it. Reading a key as the kind it
 // does not hold gives the caller's default, and so does a value that is not a valid integer or
@@ -59,7 +63,8 @@ class Store {
   static constexpr int schemaVersion = 1;
 
   // The folder must exist; the file is created in it on first use.
-  explicit Store(const std::filesystem::path& folder, std::string_view fileName = defaultFileName);
+  explicit Store(const std::filesystem::path& folder, std::string_view fileName = defaultFileName,
+                 CheckpointPolicy checkpoints = {});
   ~Store();
   Store(Store&&) noexcept;
   Store& operator=(Store&&) noexcept;
@@ -108,6 +113,9 @@ class Store {
   Statement erase_;
   Statement eraseAll_;
   Statement list_;
+  // After the database: its connections close first, so that the game's closes last and copies
+  // what is left of the log.
+  std::unique_ptr<Checkpointer> checkpointer_;
   StoreObserver observer_;
   std::optional<std::string> writeFailure_;
 };
