@@ -15,7 +15,9 @@
 #include "game/player/bicak.h"
 #include "game/player/ekrana_dokunma.h"
 #include "game/player/oyuncu.h"
+#include "game/services/analitik_baslatici.h"
 #include "game/services/reklam_yonetimi.h"
+#include "game/services/sosyal_baslatici.h"
 #include "game/ui/firlatma_skalasi.h"
 #include "game/ui/ui_yonetimi.h"
 #include "game/world/bitis_puan.h"
@@ -83,6 +85,8 @@ void registerGameTypes(engine::TypeRegistry& types) {
   FirlatmaSkalasi::kaydet(types);
   EkstraPuan::kaydet(types);
   ReklamYonetimi::kaydet(types);
+  AnalitikBaslatici::kaydet(types);
+  SosyalBaslatici::kaydet(types);
 }
 
 }  // namespace game

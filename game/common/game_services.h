@@ -1,5 +1,10 @@
 #pragma once
 
+#include <exception>
+#include <optional>
+
+#include <spdlog/spdlog.h>
+
 #include "engine/core/world.h"
 #include "engine/harness/trace.h"
 #include "engine/scene/resources.h"
@@ -39,6 +44,20 @@ inline void provideDeviceServices(engine::World& w, platform::DeviceServices& s)
   w.provide<platform::Network>(s.network.get());
   w.provide<platform::Analytics>(s.analytics.get());
   w.provide<platform::Social>(s.social.get());
+}
+
+// Where the game's links lead, as the content sets them (Resources "Ayarlar/Baglantilar"); none
+// without a resource store or with broken settings, which are logged.
+inline std::optional<platform::LinkSettings> linkSettingsOf(const engine::World& w) {
+  const auto* resources = resourcesOf(w);
+  const auto text = resources ? resources->text("Ayarlar/Baglantilar") : std::nullopt;
+  if (!text) return std::nullopt;
+  try {
+    return platform::parseLinkSettings(*text);
+  } catch (const std::exception& e) {
+    spdlog::error("{}", e.what());
+    return std::nullopt;
+  }
 }
 
 // A diagnostic line in the run's trace (`log` {text}).
