@@ -86,6 +86,11 @@ void Checkpointer::run(std::stop_token stop) {
 // from before the copy until this thread holds the write lock itself: while someone reads, no
 // commit can start the log over, and a write of the game in between just appends. This thread then
 // starts the log over with a write of its own that changes nothing.
+bool Checkpointer::writtenSinceCopyBegan() {
+  const std::lock_guard lock(mutex_);
+  return pending_;
+}
+
 bool Checkpointer::copyLog() {
   sqlite3* guard = guard_.get();
   sqlite3* copier = copier_.get();
@@ -98,7 +103,9 @@ bool Checkpointer::copyLog() {
   const bool copiedAll =
       sqlite3_wal_checkpoint_v2(copier, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK &&
       copied == logged;
-  const bool startingOver = copiedAll && logged > 0 && exec(copier, "BEGIN IMMEDIATE");
+  // Only a log that no write has reached since the copy began can start over; the game's writes
+  // wait for this thread's own while it holds the lock, so it holds it only then.
+  const bool startingOver = copiedAll && logged > 0 && !writtenSinceCopyBegan() && exec(copier, "BEGIN IMMEDIATE");
   exec(guard, "COMMIT");
   if (startingOver && !(rewriteVersion(copier) && exec(copier, "COMMIT"))) exec(copier, "ROLLBACK");
   return copiedAll;

@@ -40,6 +40,7 @@ class Checkpointer {
 
   void run(std::stop_token stop);
   bool copyLog();
+  bool writtenSinceCopyBegan();
 
   CheckpointPolicy policy_;
   Connection copier_;
