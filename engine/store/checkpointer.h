@@ -18,6 +18,9 @@ namespace engine {
 // connections to the file, so that no write of the game waits for the disk: copying syncs the log
 // and the file, and so does starting the log over, which this thread does as well.
 //
+// The one wait left to the game: a write that comes in the moment this thread starts the log over,
+// right after a copy, waits for that start's sync.
+//
 // The writing connection reports each commit through committed(); nothing else is shared. Stopping
 // joins the thread after the copy under way; the writing connection's close copies what is left.
 class Checkpointer {
