@@ -150,25 +150,26 @@ class GameObject {
   template <class Fn>
   void forLiveComponents(Fn&& fn);
 
-  World* world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What a frame touches most comes first, so that moving an object reads one cache line.
+  glm::vec3 localPosition_{0};
+  mutable bool poseStale_ = true;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool removing_ = false;
-  bool initialised_ = false;  // creation hooks have run
-  int scene_ = 0;
-  size_t index_ = 0;  // slot in the world's object list
-  glm::vec3 localPosition_{0};
-  mutable bool poseStale_ = true;
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
-  mutable WorldPose pose_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  World* world_;
+  bool initialised_ = false;  // creation hooks have run
+  int layer_ = 0;
+  int scene_ = 0;
+  size_t index_ = 0;  // slot in the world's object list
   std::vector<std::unique_ptr<Component>> components_;
   HookMask componentHooks_ = 0;
+  mutable WorldPose pose_;
+  std::string name_;
+  std::string tag_ = "Untagged";
   Alive alive_;
 };
 

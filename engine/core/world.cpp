@@ -124,12 +124,19 @@ void World::runStarts() {
   pendingStarts_.clear();
 }
 
-void World::runList(std::vector<Component*>& list, void (Component::*hook)()) {
+// The hook is a template argument, so that each list makes a plain virtual call. Components and
+// their objects lie apart on the heap: each is fetched a few calls ahead, so that the memory
+// waits overlap instead of coming one after the other.
+template <void (Component::*Hook)()>
+void World::runList(std::vector<Component*>& list) {
+  constexpr size_t kAhead = 8;
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+    if (i + kAhead / 2 < n) __builtin_prefetch(list[i + kAhead / 2]->object_);
     Component* c = list[i];
     if (c->removing_ || !c->activeAndEnabled_ || !c->started_) continue;
-    (c->*hook)();
+    (c->*Hook)();
   }
 }
 
@@ -155,10 +162,10 @@ void World::frame(double unscaledDt) {
 
   time_.deltaTime = static_cast<float>(gameDt);
   runStarts();
-  runList(updates_, &Component::update);
+  runList<&Component::update>(updates_);
   for (System* s : systems_) s->afterUpdates();
   runStarts();
-  runList(lateUpdates_, &Component::lateUpdate);
+  runList<&Component::lateUpdate>(lateUpdates_);
 
   runCalls();
   resumeRoutines(WaitKind::NextFrame);
@@ -182,7 +189,7 @@ void World::runPhysicsSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = dt;
     runStarts();
-    runList(fixedUpdates_, &Component::fixedUpdate);
+    runList<&Component::fixedUpdate>(fixedUpdates_);
     for (System* s : systems_) s->beforePhysicsStep(dt);
     for (System* s : systems_) s->physicsStep(dt);
     time_.fixedTime += dt;

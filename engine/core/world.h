@@ -137,7 +137,8 @@ class World {
   void componentActivated(Component& c);
   void runStarts();
   void runPhysicsSteps();
-  void runList(std::vector<Component*>& list, void (Component::*hook)());
+  template <void (Component::*Hook)()>
+  void runList(std::vector<Component*>& list);
   void runCalls();
   void resumeRoutines(WaitKind kind);
   void resume(Routine::Handle routine, Ref<Component> owner);
