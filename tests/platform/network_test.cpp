@@ -82,7 +82,8 @@ TEST(Reachability, AMachineWithoutNetworkInterfacesCannotReachTheInternet) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "this machine gives no network namespace to a user";
+  if (WEXITSTATUS(status) == 2)
+    GTEST_SKIP() << "no network namespace to be had here (none for users, or the process has threads)";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "reported reachable without any interface";
 }
 
