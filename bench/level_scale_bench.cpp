@@ -1,13 +1,23 @@
-// Loading and resetting the largest shipped level laid end to end 1, 4 and 16 times, through the
-// game's own reset and load in the game scene, beside bare Bullet adding and removing the same
-// bodies one by one, as a Bullet user does.
+// Loading, resetting and playing the largest shipped level laid end to end 1, 4 and 16 times,
+// through the game's own reset, load and frame in the game scene, beside bare Bullet adding,
+// removing and stepping the same bodies, as a Bullet user does.
 //
 // Load: the level's objects are placed from their records and the physics world is asked for its
 // pairs (which is where bodies still waiting to enter it must be in it). Reset: the game's reset,
 // which takes every object of the level away, and the same question. The frame that releases the
-// removed objects is not timed. After the table: each host time over the bare time of the same
-// bodies, and each size's time over the 1x time times the size (1.00 is linear).
+// removed objects is not timed. Bare Bullet adds and removes the bodies one by one.
+//
+// Frame: the level is rebuilt in place (its replay), the chef lands at the start, grows the knife
+// and lets it go; the frames of the two seconds from the release on are timed, the chef and knife
+// toppling forward on the hinge with a flip on the way, everything else standing or asleep; the
+// figure is their mean. Bare Bullet steps the bodies as they stood at the release, in the same
+// steps per frame, moving what the game's code moved; in it, what does not move sleeps, still
+// triggers included: the floor a host can reach.
+//
+// After the table: each host time over the bare time of the same bodies, and each size's time
+// over the 1x time times the size (1.00 is linear).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -15,16 +25,16 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
 
+#include "bench/bare_bullet.h"
 #include "bench/game_scene.h"
-#include "engine/physics/scene/physics_components.h"
 
 namespace {
 
-using namespace engine::physics;
+using Clock = std::chrono::steady_clock;
 
+constexpr int kTimedFrames = 120;
 constexpr float kGap = 40.0f;  // between the finish of one copy and the start of the next
 constexpr double kFrame = 1.0 / 60;
 
@@ -54,7 +64,7 @@ struct GameScene : bench::GameScene {
     world->frame(kFrame);
   }
 
-  PhysicsWorld& physics() { return physicsSystem->physics(); }
+  engine::physics::PhysicsWorld& physics() { return physicsSystem->physics(); }
   void load() {
     controller->nesneler = records;
     controller->NesneleriOlustur();
@@ -68,146 +78,78 @@ struct GameScene : bench::GameScene {
   std::vector<game::NesneVerileri> records;
 };
 
-// What the level's bodies are made of, read from the physics world once the level is in.
-struct BodyShape {
-  Motion motion = Motion::Static;
-  Pose pose;
-  int layer = 0;
-  bool listens = true;
-  std::vector<BoxDesc> solid, trigger;
+// The game scene at the largest shipped level with the host's engine parts, its records laid end
+// to end `copies` times, the course rebuilt in place before each play.
+struct PlayedLevel {
+  explicit PlayedLevel(int copies) : scene(bench::largestLevel()) {
+    spdlog::set_level(spdlog::level::err);
+    scene.frame();  // the level starts: its records are read
+    if (scene.controller()) records = tiled(scene.controller()->nesneler, copies);
+  }
+
+  // Rebuilds the course and plays up to the knife's release; false unless all went as planned.
+  bool toRelease() {
+    game::BolumlerYonetimi* controller = scene.controller();
+    if (!controller || scene.halted()) return false;
+    controller->nesneler = records;
+    controller->BolumuYenidenOlustur(false);
+    play = std::make_unique<bench::Play>(scene);
+    return play->toRelease();
+  }
+
+  bench::PlayScene scene;
+  std::vector<game::NesneVerileri> records;
+  std::unique_ptr<bench::Play> play;
 };
 
-std::vector<BodyShape> levelBodies(GameScene& scene) {
-  PhysicsWorld& physics = scene.physics();
-  std::map<std::uint32_t, BodyShape> bodies;
-  for (BoxCollider* c : scene.world->findObjectsOfType<BoxCollider>()) {
-    if (!physics.contains(c->box())) continue;
-    const BodyId id = physics.boxBody(c->box());
-    BodyShape& b = bodies[id.index];
-    b.motion = physics.motion(id);
-    b.pose = physics.pose(id);
-    b.layer = physics.layer(id);
-    b.listens = physics.listensToTriggers(id);
-    const BoxDesc d = physics.box(c->box());
-    (d.trigger ? b.trigger : b.solid).push_back(d);
-  }
-  std::vector<BodyShape> out;
-  for (auto& [index, b] : bodies) out.push_back(std::move(b));
-  return out;
-}
-
-btVector3 bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-btTransform bt(const Pose& p) {
-  return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w), bt(p.position));
-}
-
-// The same pair rules as ours, as a Bullet user writes them: user index = layer, index 2 =
-// motion (0 static, 1 kinematic, 2 dynamic) plus 4 when the body hears triggers, index 3 = body.
-struct Filter final : btOverlapFilterCallback {
-  std::uint32_t rows[layerCount] = {};
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const auto& a = *static_cast<const btCollisionObject*>(p0->m_clientObject);
-    const auto& b = *static_cast<const btCollisionObject*>(p1->m_clientObject);
-    if (a.getUserIndex3() == b.getUserIndex3()) return false;
-    if (!(rows[a.getUserIndex()] & layerBit(b.getUserIndex()))) return false;
-    const int motionA = a.getUserIndex2() & 3, motionB = b.getUserIndex2() & 3;
-    if (!a.hasContactResponse() || !b.hasContactResponse())
-      return ((a.getUserIndex2() | b.getUserIndex2()) & 4) && (motionA != 0 || motionB != 0);
-    return motionA == 2 || motionB == 2;
-  }
-};
-
-// Bare Bullet holding the same bodies: a rigid body for solid boxes, a collision object without
-// contact response for trigger boxes, a compound where a part has several boxes.
-class Bare {
- public:
-  explicit Bare(PhysicsWorld& physics) {
-    world_.setForceUpdateAllAabbs(false);
-    for (int a = 0; a < layerCount; ++a)
-      for (int b = 0; b < layerCount; ++b)
-        if (physics.layersCollide(a, b)) filter_.rows[a] |= layerBit(b);
-    world_.getPairCache()->setOverlapFilterCallback(&filter_);
-  }
-
-  void add(const std::vector<BodyShape>& bodies) {
-    int number = 0;
-    for (const BodyShape& b : bodies) {
-      const int kind = static_cast<int>(b.motion == Motion::Static      ? 0
-                                        : b.motion == Motion::Kinematic ? 1
-                                                                        : 2) |
-                       (b.listens ? 4 : 0);
-      ++number;
-      if (!b.solid.empty()) {
-        const btScalar mass = b.motion == Motion::Dynamic ? 1 : 0;
-        btVector3 inertia(0, 0, 0);
-        btCollisionShape* shape = shapeOf(b.solid);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        auto body =
-            std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
-        body->setWorldTransform(bt(b.pose));
-        if (b.motion == Motion::Kinematic) {
-          body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-          body->setActivationState(DISABLE_DEACTIVATION);
-        }
-        body->setUserIndex(b.layer);
-        body->setUserIndex2(kind);
-        body->setUserIndex3(number);
-        world_.addRigidBody(body.get());
-        rigid_.push_back(std::move(body));
-      }
-      if (!b.trigger.empty()) {
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shapeOf(b.trigger));
-        object->setWorldTransform(bt(b.pose));
-        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        object->setUserIndex(b.layer);
-        object->setUserIndex2(kind);
-        object->setUserIndex3(number);
-        world_.addCollisionObject(object.get());
-        triggers_.push_back(std::move(object));
-      }
-    }
-  }
-
-  void remove() {
-    for (auto& t : triggers_) world_.removeCollisionObject(t.get());
-    for (auto& r : rigid_) world_.removeRigidBody(r.get());
-    triggers_.clear();
-    rigid_.clear();
-    shapes_.clear();
-  }
-
-  std::size_t pairs() { return static_cast<std::size_t>(world_.getPairCache()->getNumOverlappingPairs()); }
-
- private:
-  btCollisionShape* shapeOf(const std::vector<BoxDesc>& boxes) {
-    if (boxes.size() == 1 && boxes.front().center == glm::vec3(0)) {
-      shapes_.push_back(std::make_unique<btBoxShape>(bt(boxes.front().halfExtents)));
-      return shapes_.back().get();
-    }
-    auto compound = std::make_unique<btCompoundShape>();
-    for (const BoxDesc& d : boxes) {
-      shapes_.push_back(std::make_unique<btBoxShape>(bt(d.halfExtents)));
-      compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(d.center)), shapes_.back().get());
-    }
-    shapes_.push_back(std::move(compound));
-    return shapes_.back().get();
-  }
-
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
-  Filter filter_;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::vector<std::unique_ptr<btRigidBody>> rigid_;
-  std::vector<std::unique_ptr<btCollisionObject>> triggers_;
-};
-
-void counters(benchmark::State& state, GameScene& scene, std::size_t bodies) {
-  state.counters["objects"] = static_cast<double>(scene.records.size());
+void counters(benchmark::State& state, std::size_t objects, std::size_t bodies) {
+  state.counters["objects"] = static_cast<double>(objects);
   state.counters["bodies"] = static_cast<double>(bodies);
+}
+void counters(benchmark::State& state, GameScene& scene, std::size_t bodies) {
+  counters(state, scene.records.size(), bodies);
+}
+
+// An iteration's time is its whole run of frames, so that a brief run plays one; frame_us is the
+// mean per frame.
+void frameCounters(benchmark::State& state, const PlayedLevel& level, std::size_t bodies, double seconds) {
+  counters(state, level.records.size(), bodies);
+  state.counters["frame_us"] = benchmark::Counter(seconds * 1e6 / kTimedFrames, benchmark::Counter::kAvgIterations);
+}
+
+void hostFrame(benchmark::State& state) {
+  PlayedLevel level(static_cast<int>(state.range(0)));
+  std::size_t bodies = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    if (!level.toRelease()) return state.SkipWithError("the chef is not riding a released knife");
+    bodies = bench::bodiesOf(level.scene.world(), level.scene.physics()).size();
+    const auto start = Clock::now();
+    for (int i = 0; i < kTimedFrames; ++i) level.play->frame();
+    const double window = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(window);
+    seconds += window;
+  }
+  frameCounters(state, level, bodies, seconds);
+}
+
+// The game's frames are played and recorded once; each iteration replays them in a fresh bare
+// world.
+void bareFrame(benchmark::State& state) {
+  PlayedLevel level(static_cast<int>(state.range(0)));
+  if (!level.toRelease()) return state.SkipWithError("the chef is not riding a released knife");
+  const bench::Replay replay(level.scene.world(), level.scene.physics(), kTimedFrames,
+                             [&] { return level.play->frame(); });
+  double seconds = 0;
+  for (auto _ : state) {
+    bench::BareBullet bare(level.scene.physics());
+    replay.fill(bare);
+    double window = 0;
+    replay.play(bare, bench::PlayScene::kStep, [&](std::size_t, double s) { window += s; });
+    state.SetIterationTime(window);
+    seconds += window;
+  }
+  frameCounters(state, level, replay.bodies().size(), seconds);
 }
 
 void hostLoad(benchmark::State& state) {
@@ -220,13 +162,13 @@ void hostLoad(benchmark::State& state) {
     state.ResumeTiming();
     scene.load();
   }
-  counters(state, scene, levelBodies(scene).size());
+  counters(state, scene, bench::bodiesOf(*scene.world, scene.physics()).size());
 }
 
 void hostReset(benchmark::State& state) {
   GameScene scene(static_cast<int>(state.range(0)));
   if (!scene.ok()) return state.SkipWithError("the game scene did not start");
-  const std::size_t bodies = levelBodies(scene).size();
+  const std::size_t bodies = bench::bodiesOf(*scene.world, scene.physics()).size();
   for (auto _ : state) {
     scene.reset();
     state.PauseTiming();
@@ -240,8 +182,8 @@ void hostReset(benchmark::State& state) {
 void bareLoad(benchmark::State& state) {
   GameScene scene(static_cast<int>(state.range(0)));
   if (!scene.ok()) return state.SkipWithError("the game scene did not start");
-  const std::vector<BodyShape> bodies = levelBodies(scene);
-  Bare bare(scene.physics());
+  const std::vector<bench::BodyShape> bodies = bench::bodiesOf(*scene.world, scene.physics());
+  bench::BareBullet bare(scene.physics());
   for (auto _ : state) {
     bare.add(bodies);
     benchmark::DoNotOptimize(bare.pairs());
@@ -255,8 +197,8 @@ void bareLoad(benchmark::State& state) {
 void bareReset(benchmark::State& state) {
   GameScene scene(static_cast<int>(state.range(0)));
   if (!scene.ok()) return state.SkipWithError("the game scene did not start");
-  const std::vector<BodyShape> bodies = levelBodies(scene);
-  Bare bare(scene.physics());
+  const std::vector<bench::BodyShape> bodies = bench::bodiesOf(*scene.world, scene.physics());
+  bench::BareBullet bare(scene.physics());
   for (auto _ : state) {
     state.PauseTiming();
     bare.add(bodies);
@@ -272,34 +214,43 @@ void bareReset(benchmark::State& state) {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-        times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration && run.aggregate_name != "mean") continue;
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      times_[name] = run.GetAdjustedRealTime();
+      if (const auto frame = run.counters.find("frame_us"); frame != run.counters.end()) frames_[name] = frame->second;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    std::printf("\nFrame, mean per frame:\n");
+    for (int copies : kCopies)
+      if (auto host = find(frames_, "Frame", "Host", copies), bare = find(frames_, "Frame", "Bare", copies);
+          host && bare)
+        std::printf("  %2dx  host %8.1f us  bare %8.1f us\n", copies, *host, *bare);
     std::printf("\nHost over bare Bullet, same bodies:\n");
-    for (const char* work : {"Load", "Reset"})
+    for (const char* work : {"Load", "Reset", "Frame"})
       for (int copies : kCopies)
-        if (auto host = find(work, "Host", copies), bare = find(work, "Bare", copies); host && bare)
+        if (auto host = find(times_, work, "Host", copies), bare = find(times_, work, "Bare", copies); host && bare)
           std::printf("  %-6s %2dx  %6.2fx\n", work, copies, *host / *bare);
     std::printf("\nTime over the 1x time times the copies (1.00: linear):\n");
-    for (const char* work : {"Load", "Reset"})
+    for (const char* work : {"Load", "Reset", "Frame"})
       for (const char* side : {"Host", "Bare"})
         for (int copies : kCopies)
-          if (auto t = find(work, side, copies), one = find(work, side, 1); t && one && copies > 1)
+          if (auto t = find(times_, work, side, copies), one = find(times_, work, side, 1); t && one && copies > 1)
             std::printf("  %-6s %-5s %2dx  %6.2f\n", work, side, copies, *t / (*one * copies));
   }
 
   static constexpr int kCopies[] = {1, 4, 16};
 
  private:
-  const double* find(const char* work, const char* side, int copies) const {
-    const auto it = times_.find(std::string(work) + "/" + side + "/" + std::to_string(copies));
-    return it == times_.end() ? nullptr : &it->second;
+  using Figures = std::map<std::string, double>;
+  static const double* find(const Figures& figures, const char* work, const char* side, int copies) {
+    const auto it = figures.find(std::string(work) + "/" + side + "/" + std::to_string(copies));
+    return it == figures.end() ? nullptr : &it->second;
   }
-  std::map<std::string, double> times_;
+  Figures times_, frames_;
 };
 
 }  // namespace
@@ -309,6 +260,8 @@ int main(int argc, char** argv) {
     for (auto [name, run] : {std::pair{"Load/Host", &hostLoad}, std::pair{"Load/Bare", &bareLoad},
                              std::pair{"Reset/Host", &hostReset}, std::pair{"Reset/Bare", &bareReset}})
       benchmark::RegisterBenchmark(name, run)->Arg(copies)->Unit(benchmark::kMillisecond);
+    for (auto [name, run] : {std::pair{"Frame/Host", &hostFrame}, std::pair{"Frame/Bare", &bareFrame}})
+      benchmark::RegisterBenchmark(name, run)->Arg(copies)->UseManualTime()->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
