@@ -17,7 +17,9 @@
 #include "game/player/oyuncu.h"
 #include "game/services/analitik_baslatici.h"
 #include "game/services/reklam_yonetimi.h"
+#include "game/services/ses_yonetimi.h"
 #include "game/services/sosyal_baslatici.h"
+#include "game/services/titresim_yonetimi.h"
 #include "game/ui/firlatma_skalasi.h"
 #include "game/ui/ui_yonetimi.h"
 #include "game/world/bitis_puan.h"
@@ -87,6 +89,8 @@ void registerGameTypes(engine::TypeRegistry& types) {
   ReklamYonetimi::kaydet(types);
   AnalitikBaslatici::kaydet(types);
   SosyalBaslatici::kaydet(types);
+  SesYonetimi::kaydet(types);
+  TitresimYonetimi::kaydet(types);
 }
 
 }  // namespace game

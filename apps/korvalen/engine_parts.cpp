@@ -47,9 +47,7 @@ EngineParts::EngineParts(engine::World& world, const fs::path& content, ContentW
   });
   ui_.observer.visibility = [&trace](const engine::GameObject& o, bool visible) { trace.ui(o.name(), visible); };
   ui_.observer.text = [&trace](const engine::GameObject& o, std::string_view text) { trace.text(o.name(), text); };
-  audio_.setStartObserver([&trace](const engine::SoundStart& s) {
-    trace.sound(s.op == engine::SoundOp::OneShot ? "oneshot" : "play", s.clip, s.volume);
-  });
+  // The trace's sounds come from the sound manager, named by the operation that started them.
 }
 
 EngineParts::~EngineParts() {

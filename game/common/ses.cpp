@@ -1,45 +1,59 @@
 #include "game/common/ses.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/clip_library.h"
-#include "game/common/game_services.h"
+#include "engine/core/field_io.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
 
 namespace game {
 
-Klip::Klip(const engine::World& world, std::string_view ad)
-    : ad_(ad), cihaz_(world.service<engine::AudioDevice>()), trace_(traceOf(world)) {
+void coz(const engine::World& world, Klip& klip) {
   const auto* klipler = world.service<engine::ClipLibrary>();
-  if (!cihaz_ || !klipler) return;
-  tek_ = klipler->find(ad);
-  if (!tek_) secenekler_ = klipler->variants(ad);
+  klip.klip = klipler && !klip.ad.empty() ? klipler->find(klip.ad) : nullptr;
 }
 
-std::optional<engine::VoiceId> sesCal(engine::World& world, const Klip& klip, float ses) {
-  if (klip.cihaz_) {
-    const auto& takes = klip.secenekler_;
-    const engine::ClipHandle* secilen = klip.tek_ ? &klip.tek_ : nullptr;
-    if (!secilen && !takes.empty())
-      secilen = &takes[static_cast<size_t>(world.random().R(0, static_cast<int>(takes.size())))];
-    // The device reports the start to the trace.
-    if (secilen) return klip.cihaz_->start(*secilen, ses, false, engine::SoundOp::OneShot);
+void readField(const nlohmann::json& v, Klip& out, engine::FieldContext& ctx) {
+  if (!v.is_string()) throw engine::FieldError("expected a clip name");
+  out = Klip(v.get<std::string>());
+  const auto* klipler = ctx.world().service<engine::ClipLibrary>();
+  if (!klipler || out.ad.empty()) return;
+  out.klip = klipler->find(out.ad);
+  if (!out.klip) throw engine::FieldError("no clip named '" + out.ad + "'");
+}
+
+void readField(const nlohmann::json& v, std::vector<Klip>& out, engine::FieldContext& ctx) {
+  if (!v.is_array()) throw engine::FieldError("expected a list of clip names");
+  out.clear();
+  const auto* klipler = ctx.world().service<engine::ClipLibrary>();
+  for (const auto& ad : v) {
+    if (!ad.is_string()) throw engine::FieldError("expected a clip name");
+    const std::string isim = ad.get<std::string>();
+    if (!klipler) {
+      out.emplace_back(isim);
+      continue;
+    }
+    if (auto tek = klipler->find(isim)) {
+      out.push_back(Klip{isim});
+      out.back().klip = std::move(tek);
+      continue;
+    }
+    const auto takes = klipler->variants(isim);
+    if (takes.empty()) throw engine::FieldError("no clip named '" + isim + "'");
+    for (const auto& take : takes) {
+      out.push_back(Klip{take->name()});
+      out.back().klip = take;
+    }
   }
-  if (klip.trace_) klip.trace_->sound("oneshot", klip.ad_, ses);
-  return std::nullopt;
 }
 
-std::optional<engine::VoiceId> sesCal(engine::World& world, std::string_view klip, float ses) {
-  return sesCal(world, Klip(world, klip), ses);
-}
-
-bool caliyor(const engine::World& world, const std::optional<engine::VoiceId>& ses) {
-  return caliyor(world.service<engine::AudioDevice>(), ses);
-}
-
-bool caliyor(const engine::AudioDevice* cihaz, const std::optional<engine::VoiceId>& ses) {
-  return ses && cihaz && cihaz->isPlaying(*ses);
-}
-
-void titres(engine::World& world, std::int64_t ms) {
-  if (auto* trace = traceOf(world)) trace->vibrate(ms);
+int farkliSec(engine::Random& random, int adet, int son) {
+  if (adet <= 0) return -1;
+  if (adet == 1) return 0;
+  int secilen = son;
+  while (secilen == son) secilen = random.R(0, adet);
+  return secilen;
 }
 
 }  // namespace game

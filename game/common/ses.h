@@ -1,54 +1,43 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_device.h"
 
 namespace engine {
+class FieldContext;
+class Random;
 class World;
-namespace harness {
-class Trace;
-}
 }  // namespace engine
 
 namespace game {
 
-// A clip of the clip library resolved once, when the component that plays it is set up, so that
-// playing it looks nothing up: its one take, or its several takes to draw from. Where the world
-// has no sound device (tests) it keeps its name for the trace.
-class Klip {
- public:
+// A clip that scene data names: the name, and the clip of the world's clip library, found when the
+// data is read so that playing it looks nothing up. In a world without clips (no sound) only the
+// name is kept and the clip is empty.
+struct Klip {
+  std::string ad;
+  engine::ClipHandle klip;
+
   Klip() = default;
-  Klip(const engine::World& world, std::string_view ad);
-
-  const std::string& ad() const { return ad_; }
-  bool bos() const { return ad_.empty(); }
-
- private:
-  friend std::optional<engine::VoiceId> sesCal(engine::World& world, const Klip& klip, float ses);
-
-  std::string ad_;
-  engine::ClipHandle tek_;                      // the clip of that name, or
-  std::vector<engine::ClipHandle> secenekler_;  // its takes
-  engine::AudioDevice* cihaz_ = nullptr;
-  engine::harness::Trace* trace_ = nullptr;
+  explicit Klip(std::string ad_) : ad(std::move(ad_)) {}
+  explicit operator bool() const { return static_cast<bool>(klip); }
 };
 
-// Plays a clip once; a sound with several takes plays one of them at random. Without a sound
-// device the start is only written to the trace and there is no voice to follow.
-std::optional<engine::VoiceId> sesCal(engine::World& world, const Klip& klip, float ses = 1);
-// The same for a clip named at the call, resolved there: for sounds played now and then.
-std::optional<engine::VoiceId> sesCal(engine::World& world, std::string_view klip, float ses = 1);
-// The voice is still sounding: on the world's device, or on one fetched once by the caller.
-bool caliyor(const engine::World& world, const std::optional<engine::VoiceId>& ses);
-bool caliyor(const engine::AudioDevice* cihaz, const std::optional<engine::VoiceId>& ses);
+// Finds the clip of a name set in code rather than read from data; an unknown name stays empty.
+void coz(const engine::World& world, Klip& klip);
 
-// Vibrates the phone for `ms` milliseconds (in the trace where there is no phone).
-void titres(engine::World& world, std::int64_t ms);
+// A name the clip library does not know is an error of the data, where the world has clips.
+void readField(const nlohmann::json& v, Klip& out, engine::FieldContext& ctx);
+// In a list, the name of a sound with several takes stands for all of its takes.
+void readField(const nlohmann::json& v, std::vector<Klip>& out, engine::FieldContext& ctx);
+
+// An index from 0 to adet - 1 other than `son`, so that a sound never repeats its last clip. With
+// one clip there is nothing to alternate: it is 0 every time rather than a draw that never ends;
+// with none it is -1.
+int farkliSec(engine::Random& random, int adet, int son);
 
 }  // namespace game

@@ -26,6 +26,8 @@
 #include "game/player/ekrana_dokunma.h"
 #include "game/player/oyuncu.h"
 #include "game/services/reklam_yonetimi.h"
+#include "game/services/ses_yonetimi.h"
+#include "game/services/titresim_yonetimi.h"
 #include "game/ui/ui_yonetimi.h"
 #include "game/world/boss_canavar.h"
 #include "game/world/dogan_nesne.h"
@@ -117,6 +119,8 @@ void BolumlerYonetimi::yoneticileriBul() {
   oyuncu = w.findObjectOfType<Oyuncu>();
   if (ReklamYonetimi::gameobject) reklamYonetimi = ReklamYonetimi::gameobject->getComponent<ReklamYonetimi>();
   if (!reklamYonetimi) reklamYonetimi = w.findObjectOfType<ReklamYonetimi>();
+  sesYonetimi = SesYonetimi::bul(w);
+  titresimYonetimi = TitresimYonetimi::bul(w);
 }
 
 bool BolumlerYonetimi::varsayilanSefiOlustur() {

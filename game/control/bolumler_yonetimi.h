@@ -12,7 +12,6 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/audio/audio_device.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -36,6 +35,8 @@ class KameraTakip;
 class Oyuncu;
 class OyunYonetimi;
 class ReklamYonetimi;
+class SesYonetimi;
+class TitresimYonetimi;
 class UIYonetimi;
 class Zombi;
 
@@ -92,6 +93,8 @@ class BolumlerYonetimi : public engine::Component {
   engine::Ref<EkranaDokunma> ekranadokunmaYonetimi;
   engine::Ref<Oyuncu> oyuncu;
   engine::Ref<ReklamYonetimi> reklamYonetimi;
+  engine::Ref<SesYonetimi> sesYonetimi;
+  engine::Ref<TitresimYonetimi> titresimYonetimi;
   engine::Ref<BossCanavar> canavar;
 
   int toplamAltin = 0, kazanilanAltin = 0;
@@ -167,7 +170,6 @@ class BolumlerYonetimi : public engine::Component {
   void SandikSesiCal(int id);
   void MenuGirisSesCal();
   void Titres(int deger);
-  void SesCal(std::string_view klip, float ses = 1);
 
   // Score, gold and display relays.
   void EkstraPuanVer(glm::vec3 poz, glm::quat rot, int deger, int yaziBuyukluk);
@@ -224,9 +226,7 @@ class BolumlerYonetimi : public engine::Component {
   engine::GameObject* efektDogur(const engine::TemplateRef& sablon, glm::vec3 poz, glm::quat rot);
   void parcalariSac(engine::GameObject& efekt, int enBuyukGuc);
 
-  std::optional<HazirBolum> hazirBolum;
-  std::optional<engine::VoiceId>
-      ciglikSesi;  // one scream at a time  // read and checked before the start-up changed anything
+  std::optional<HazirBolum> hazirBolum;  // read and checked before the start-up changed anything
 };
 
 void readField(const nlohmann::json& v, BolumlerYonetimi::Renkler& out, engine::FieldContext& ctx);

@@ -1,14 +1,13 @@
 // The relays through which the chef's, the world objects' and the reward flows' events become
 // sound, vibration, gold, score pop-ups and effects.
-#include <fmt/format.h>
-
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_components.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/scene/resources.h"
 #include "game/common/game_services.h"
-#include "game/common/ses.h"
 #include "game/control/bolumler_yonetimi.h"
+#include "game/services/ses_yonetimi.h"
+#include "game/services/titresim_yonetimi.h"
 #include "game/ui/ui_yonetimi.h"
 #include "game/world/ekstra_puan.h"
 #include "game/world/emoji.h"
@@ -25,45 +24,61 @@ constexpr float kParcaOmru = 5;  // seconds a blood drop or a floor chip lives
 // ---------------------------------------------------------------------------------------------
 // Sound and vibration
 
-void BolumlerYonetimi::SesCal(std::string_view klip, float ses) { sesCal(world(), klip, ses); }
-
-void BolumlerYonetimi::TaklaSesCal() { SesCal("takla"); }
+void BolumlerYonetimi::TaklaSesCal() {
+  if (sesYonetimi) sesYonetimi->TaklaSesCal(1);
+}
 
 void BolumlerYonetimi::KesmeIslemiYapiliyor() {
-  SesCal("kutu_kesme");
+  if (sesYonetimi) sesYonetimi->KesmeSesCal(1);
   Titres(30);
 }
 
 void BolumlerYonetimi::BuzKesmeIslemiYapiliyor() {
-  SesCal("buz_kesme");
+  if (sesYonetimi) sesYonetimi->BuzKesmeSesCal(1);
   Titres(30);
 }
 
 void BolumlerYonetimi::PatlatmaIslemiYapiliyor() { Titres(30); }
 
-void BolumlerYonetimi::ParaSesCal() { SesCal("para"); }
-
-void BolumlerYonetimi::BuzKirilmaSesCal() { SesCal("buz_kirilma"); }
-
-void BolumlerYonetimi::BlokKirilmaSesCal() { SesCal("blok_kirilma"); }
-
-void BolumlerYonetimi::CiglikAt(bool kadinMi) {
-  // A scream already sounding is not cut off or doubled.
-  if (caliyor(world(), ciglikSesi)) return;
-  ciglikSesi = sesCal(world(), kadinMi ? "ciglik_kadin" : "ciglik_erkek");
+void BolumlerYonetimi::ParaSesCal() {
+  if (sesYonetimi) sesYonetimi->PatlatmaSesCal(1);
 }
 
-void BolumlerYonetimi::ZombiSesCikar() { SesCal("zombi"); }
+void BolumlerYonetimi::BuzKirilmaSesCal() {
+  if (sesYonetimi) sesYonetimi->BuzKirilmaSesCal(1);
+}
 
-void BolumlerYonetimi::ZombiKesilmeSesCal() { SesCal("zombi_kesilme"); }
+void BolumlerYonetimi::BlokKirilmaSesCal() {
+  if (sesYonetimi) sesYonetimi->BlokKirilmaSesCal(1);
+}
 
-void BolumlerYonetimi::EmojiSesCal() { SesCal("emoji"); }
+void BolumlerYonetimi::CiglikAt(bool kadinMi) {
+  if (sesYonetimi) sesYonetimi->CiglikSesCal(kadinMi);
+}
 
-void BolumlerYonetimi::SandikSesiCal(int id) { SesCal(fmt::format("sandik_acilma_{}", id + 1)); }
+void BolumlerYonetimi::ZombiSesCikar() {
+  if (sesYonetimi) sesYonetimi->ZombiSesCal(1);
+}
 
-void BolumlerYonetimi::MenuGirisSesCal() { SesCal("dugme_giris"); }
+void BolumlerYonetimi::ZombiKesilmeSesCal() {
+  if (sesYonetimi) sesYonetimi->ZombiKesilmeSesCal(1);
+}
 
-void BolumlerYonetimi::Titres(int deger) { titres(world(), deger); }
+void BolumlerYonetimi::EmojiSesCal() {
+  if (sesYonetimi) sesYonetimi->EmojiSesCal(1);
+}
+
+void BolumlerYonetimi::SandikSesiCal(int id) {
+  if (sesYonetimi) sesYonetimi->SandikSesCal(id, 1);
+}
+
+void BolumlerYonetimi::MenuGirisSesCal() {
+  if (sesYonetimi) sesYonetimi->MenuGirisSesCal(1);
+}
+
+void BolumlerYonetimi::Titres(int deger) {
+  if (titresimYonetimi) titresimYonetimi->Titres(deger);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Score, gold and display

@@ -16,6 +16,7 @@
 #include "game/control/oyun_yonetimi.h"
 #include "game/player/oyuncu.h"
 #include "game/services/reklam_yonetimi.h"
+#include "game/services/ses_yonetimi.h"
 #include "game/ui/ui_yonetimi.h"
 #include "game/world/boss_canavar.h"
 
@@ -47,7 +48,7 @@ void BolumlerYonetimi::OyuncuYakalandi() {
   if (oyunBitti) return;
   oyunBitti = true;
   if (auto* trace = traceOf(world())) trace->capture();
-  SesCal("yakalanma");
+  if (sesYonetimi) sesYonetimi->YakalanmaSesCal(1);
   if (uiYonetimi) uiYonetimi->EkranaDokunmayiKapat();
   if (oyuncu) KanDogur(oyuncu->gameObject().position(), oyuncu->gameObject().rotation());
   invoke("KaybetmePaneliniAc", 1);
@@ -82,7 +83,7 @@ void BolumlerYonetimi::BolumBitti(glm::vec3 poz) {
     }
   }
   if (oyunYonetimi) oyunYonetimi->BolumTamamlandi(tekrar);
-  SesCal("bolum_bitti", 0.6f);
+  if (sesYonetimi) sesYonetimi->BolumBittiSesCal(0.6f);
   if (uiYonetimi) uiYonetimi->EkranaDokunmayiKapat();
   invoke("KazanmaPaneliniAc", 1);
 }

@@ -6,10 +6,11 @@
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_components.h"
 #include "game/common/game_services.h"
-#include "game/common/ses.h"
 #include "game/control/oyun_yonetimi.h"
 #include "game/control/zemin_blok.h"
 #include "game/player/oyuncu.h"
+#include "game/services/ses_yonetimi.h"
+#include "game/services/titresim_yonetimi.h"
 
 namespace game {
 
@@ -24,6 +25,8 @@ void ZeminYonetimi::kaydet(engine::TypeRegistry& types) { types.add<ZeminYonetim
 void ZeminYonetimi::awake() {
   oyunYonetimi = OyunYonetimi::gameobject ? OyunYonetimi::gameobject->getComponent<OyunYonetimi>()
                                           : world().findObjectOfType<OyunYonetimi>();
+  sesYonetimi = SesYonetimi::bul(world());
+  titresimYonetimi = TitresimYonetimi::bul(world());
 }
 
 std::vector<int> ZeminYonetimi::RastgeleBenzersizSayilar(int bas, int bitis) {
@@ -59,9 +62,7 @@ void ZeminYonetimi::yik(std::vector<int> adaylar, int adet) {
     Yik(*blok);
     ++yikilan;
   }
-  if (yikilan > 0) {
-    sesCal(world(), "blok_kirilma");
-  }
+  if (yikilan > 0 && sesYonetimi) sesYonetimi->BlokKirilmaSesCal(1);
 }
 
 void ZeminYonetimi::Yik(ZeminBlok& blok) {
@@ -69,7 +70,7 @@ void ZeminYonetimi::Yik(ZeminBlok& blok) {
   // A hole from now on: not ground for the chef.
   o.setLayer(kYikikKatman);
   o.setTag("Boşluk");
-  titres(world(), 100);
+  if (titresimYonetimi) titresimYonetimi->Titres(100);
   engine::Random& r = world().random();
   for (engine::GameObject* parca : o.children()) {
     parca->setLayer(kYikikKatman);

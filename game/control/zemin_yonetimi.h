@@ -16,6 +16,8 @@ class TypeRegistry;
 namespace game {
 
 class OyunYonetimi;
+class SesYonetimi;
+class TitresimYonetimi;
 class ZeminBlok;
 
 // Floor blocks in course order. The level controller and the floor manager share one list.
@@ -48,6 +50,8 @@ class ZeminYonetimi : public engine::Component {
  private:
   void yik(std::vector<int> adaylar, int adet);
   engine::Ref<OyunYonetimi> oyunYonetimi;
+  engine::Ref<SesYonetimi> sesYonetimi;
+  engine::Ref<TitresimYonetimi> titresimYonetimi;
 };
 
 }  // namespace game

@@ -10,9 +10,9 @@
 #include "engine/physics/scene/physics_components.h"
 #include "engine/scene/resources.h"
 #include "game/common/game_services.h"
-#include "game/common/ses.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/player/oyuncu.h"
+#include "game/services/ses_yonetimi.h"
 #include "game/world/cukur.h"
 
 namespace game {
@@ -29,6 +29,7 @@ void FirlatmaSkalasi::kaydet(engine::TypeRegistry& types) {
       .field("puanYazi", &FirlatmaSkalasi::puanYazi)
       .field("adimSuresi", &FirlatmaSkalasi::adimSuresi)
       .field("itmeOlcegi", &FirlatmaSkalasi::itmeOlcegi)
+      .field("topPatlamaSes", &FirlatmaSkalasi::topPatlamaSes)
       .method<&FirlatmaSkalasi::Firlat>("Firlat")
       .method<&FirlatmaSkalasi::Firladi>("Firladi")
       .method<&FirlatmaSkalasi::Kaybol>("Kaybol");
@@ -45,6 +46,8 @@ glm::vec3 FirlatmaSkalasi::itme(int puan) {
 
 void FirlatmaSkalasi::onEnable() {
   bolumYonetim = world().findObjectOfType<BolumlerYonetimi>();
+  sesYonetimi = SesYonetimi::bul(world());
+  if (!topPatlamaSes) coz(world(), topPatlamaSes);
   dondu_ = false;
   basladi_ = world().time().unscaledTime;
   CarpanGuncelle(kYol[0]);
@@ -67,7 +70,7 @@ void FirlatmaSkalasi::Firlat() {
   dondu_ = true;
   Oyuncu* oyuncu = world().findObjectOfType<Oyuncu>();
   if (!oyuncu) return;
-  sesCal(world(), "top_patlama");
+  if (sesYonetimi) sesYonetimi->SesCal(sesYonetimi->dugmeSesKaynak.get(), topPatlamaSes, 1);
   engine::GameObject& sef = oyuncu->gameObject();
   // Out of the ball before it bursts, or he would shrink with it.
   sef.setParent(oyuncu->ebeveyn.get(), true);

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include "game/common/ses.h"
 
 namespace engine {
 class TypeRegistry;
@@ -13,6 +14,7 @@ class TypeRegistry;
 namespace game {
 
 class BolumlerYonetimi;
+class SesYonetimi;
 
 // The pit's throw scale: a pointer runs over the multipliers 2, 3 and 4 until the player presses
 // the throw button; the ball then bursts and flings the chef out of the pit, the harder the
@@ -25,7 +27,9 @@ class FirlatmaSkalasi : public engine::Component {
   // The pushes are scaled to this world's gravity and bodies, as the knife's push is: at full
   // strength the chef would rise 300 units.
   float itmeOlcegi = 0.15f;
+  Klip topPatlamaSes{"top_patlama"};  // the ball's burst, on the buttons' source
   engine::Ref<BolumlerYonetimi> bolumYonetim;
+  engine::Ref<SesYonetimi> sesYonetimi;
 
   void onEnable() override;
   void update() override;

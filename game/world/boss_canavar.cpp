@@ -6,16 +6,17 @@
 #include <fmt/format.h>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/scene/audio_source_component.h"
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_components.h"
 #include "game/common/game_services.h"
 #include "game/common/sef_adi.h"
-#include "game/common/ses.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/control/kamera_takip.h"
 #include "game/control/zemin_blok.h"
 #include "game/player/oyuncu.h"
+#include "game/services/ses_yonetimi.h"
 #include "game/ui/ui_yonetimi.h"
 
 namespace game {
@@ -84,11 +85,11 @@ void BossCanavar::awake() {
   engine::World& w = world();
   sessure = static_cast<float>(w.random().R(4, 8));
   bilesenleriBul();
-  cihaz_ = w.service<engine::AudioDevice>();
-  if (!ilkses.empty()) ilkKlip_ = Klip(w, ilkses);
-  if (!olumSesi.empty()) olumKlip_ = Klip(w, olumSesi);
-  bagirmaKlipleri_.clear();
-  for (const std::string& ad : bagirmaSesleri) bagirmaKlipleri_.emplace_back(w, ad);
+  sesYonetimi = SesYonetimi::bul(w);
+}
+
+void BossCanavar::sesCal(const Klip& ses, float seviye) {
+  if (sesYonetimi) sesYonetimi->SesCal(sesYonetimi->zombiSesKaynak.get(), ses, seviye);
 }
 
 void BossCanavar::bilesenleriBul() {
@@ -118,7 +119,7 @@ void BossCanavar::geriCekil(float mesafe) {
 
 void BossCanavar::CanavarShowBasladi() {
   if (!enabled()) return;
-  if (!ilkKlip_.bos()) ses_ = sesCal(world(), ilkKlip_, 1);
+  sesCal(ilkses, 1);
   showbitti = false;
   if (canavarAdi) canavarAdi->setActive(true);
   traceLog(world(), fmt::format("BossCanavar: the show begins, {} lives", canAdedi));
@@ -153,10 +154,10 @@ void BossCanavar::update() {
   }
   engine::World& w = world();
   const double simdi = w.time().time;
-  if (simdi - sure1 > sessure && !caliyor(cihaz_, ses_) && !bagirmaKlipleri_.empty()) {
+  const auto* kaynak = sesYonetimi ? sesYonetimi->zombiSesKaynak.get() : nullptr;
+  if (simdi - sure1 > sessure && kaynak && !kaynak->isPlaying() && !bagirmaSesleri.empty()) {
     sessure = static_cast<float>(w.random().R(5, 10));
-    const int secilen = w.random().R(0, static_cast<int>(bagirmaKlipleri_.size()));
-    ses_ = sesCal(w, bagirmaKlipleri_[static_cast<size_t>(secilen)], 0.7f);
+    sesCal(bagirmaSesleri[static_cast<size_t>(w.random().R(0, static_cast<int>(bagirmaSesleri.size())))], 0.7f);
     sure1 = simdi;
   }
 
@@ -172,7 +173,7 @@ void BossCanavar::update() {
   if (fark <= 1) return;
   o.translate(ileri * (adim * kYakinHiz));
   if (simdi - sure > atksure) {
-    bolumlerYonetimi->CiglikAt(sef->kadinOyuncu);
+    if (sesYonetimi) sesYonetimi->CiglikSesCal(sef->kadinOyuncu);
     if (!atakAnimasyonlari.empty())
       tetikle(atakAnimasyonlari[static_cast<size_t>(w.random().R(0, static_cast<int>(atakAnimasyonlari.size())))]);
     atksure = ataksuresi;
@@ -182,7 +183,7 @@ void BossCanavar::update() {
 
 void BossCanavar::BlokKir() {
   if (!bolumlerYonetimi || bolumlerYonetimi->oyunBitti) return;
-  if (!atakSesi.empty()) bolumlerYonetimi->SesCal(atakSesi);
+  sesCal(atakSesi, 1);
   bolumlerYonetimi->KameraSallan();
   bolumlerYonetimi->BlokYik(id + kEzmeOnu);
 }
@@ -213,7 +214,7 @@ void BossCanavar::CanavarBicakIleOlsun() {
   world().setTimeScale(kOlumYavas);
   tetikleriSil();
   tetikle(olmeAnimasyonu);
-  if (!olumKlip_.bos()) ses_ = sesCal(world(), olumKlip_, 1);
+  sesCal(olumSesi, 1);
   if (rb) rb->setKinematic(true);
   invoke("OlumBitti", kOlumSuresi);
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_device.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -25,6 +24,7 @@ namespace game {
 
 class BolumlerYonetimi;
 class Oyuncu;
+class SesYonetimi;
 
 // The monster of a boss level. Its entrance show frames it, roaring, until the show's time is up
 // or the player first touches; then it walks after the chef, faster the further behind it is,
@@ -44,11 +44,11 @@ class BossCanavar : public engine::Component {
   std::vector<std::string> atakAnimasyonlari;
   std::string vurulmaAnimasyonu = "Vuruldu";
   std::string olmeAnimasyonu = "Öl";
-  std::string ilkses;                       // the roar of the show
-  std::vector<std::string> bagirmaSesleri;  // roars while it walks
-  std::string atakSesi;                     // the smash of a blow on the floor
-  std::string olumSesi;                     // its dying groan
-  float yurumeHizi = 45;                    // units per second at full pace
+  Klip ilkses;                       // the roar of the show
+  std::vector<Klip> bagirmaSesleri;  // roars while it walks
+  Klip atakSesi;                     // the smash of a blow on the floor
+  Klip olumSesi;                     // its dying groan
+  float yurumeHizi = 45;             // units per second at full pace
 
   // State.
   int kalanCanAdedi = 0;
@@ -61,6 +61,7 @@ class BossCanavar : public engine::Component {
   double sure1 = 0;   // game time of the last roar, or of the end of the show
 
   engine::Ref<BolumlerYonetimi> bolumlerYonetimi;
+  engine::Ref<SesYonetimi> sesYonetimi;  // its sounds go on the zombies' source
   engine::Ref<Oyuncu> sef;
   engine::Ref<engine::anim::Animator> animator;
   engine::Ref<engine::physics::Rigidbody> rb;
@@ -91,12 +92,9 @@ class BossCanavar : public engine::Component {
   void tetikleriSil();
   void geriCekil(float mesafe);
 
-  // Its clips, resolved when it is created, and the device that tells whether a roar still sounds.
-  Klip ilkKlip_, olumKlip_;
-  std::vector<Klip> bagirmaKlipleri_;
-  const engine::AudioDevice* cihaz_ = nullptr;
-  std::optional<engine::VoiceId> ses_;  // the roar that sounds, so that roars never overlap
-  bool olu_ = false;                    // the last life is gone: no more hits, no capture
+  void sesCal(const Klip& ses, float seviye);
+
+  bool olu_ = false;  // the last life is gone: no more hits, no capture
 };
 
 }  // namespace game

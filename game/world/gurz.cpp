@@ -3,7 +3,8 @@
 #include "engine/audio/scene/audio_source_component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
-#include "game/world/ses_dongusu.h"
+#include "engine/core/world.h"
+#include "game/services/ses_yonetimi.h"
 
 namespace game {
 
@@ -13,11 +14,11 @@ void Gurz::kaydet(engine::TypeRegistry& types) {
 
 void Gurz::awake() {
   sesKaynak = gameObject().getComponent<engine::AudioSourceComponent>();
-  if (sesKaynak && !ses.empty()) klip_ = sesKaynak->findClip(ses);
+  sesYonetimi = SesYonetimi::bul(world());
 }
 
 void Gurz::SesCal() {
-  if (klip_) kaynaktaCal(sesKaynak.get(), klip_, 1);
+  if (sesYonetimi) sesYonetimi->SesCal(sesKaynak.get(), ses, 1);
 }
 
 }  // namespace game

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <string>
-
-#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/common/ses.h"
 
 namespace engine {
 class AudioSourceComponent;
@@ -13,19 +11,19 @@ class TypeRegistry;
 
 namespace game {
 
+class SesYonetimi;
+
 // A mace: one heavy clip at each swing's impact, asked for by its animation.
 class Gurz : public engine::Component {
  public:
-  std::string ses;
+  Klip ses;
   engine::Ref<engine::AudioSourceComponent> sesKaynak;
+  engine::Ref<SesYonetimi> sesYonetimi;
 
   void awake() override;
   void SesCal();
 
   static void kaydet(engine::TypeRegistry& types);
-
- private:
-  engine::ClipHandle klip_;  // `ses`, resolved when the mace is created
 };
 
 }  // namespace game

@@ -2,11 +2,13 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
-#include "game/common/game_services.h"
-#include "game/common/ses.h"
-#include "game/control/bolumler_yonetimi.h"
+#include "game/services/ses_yonetimi.h"
 
 namespace game {
+
+namespace {
+constexpr float kCiglikSeviyesi = 0.5f;
+}
 
 void Hatun::kaydet(engine::TypeRegistry& types) {
   types.add<Hatun>("Hatun").field("sesler", &Hatun::sesler).method<&Hatun::Bagir>("Bagir");
@@ -14,16 +16,16 @@ void Hatun::kaydet(engine::TypeRegistry& types) {
 
 void Hatun::awake() {
   bagirdi = false;
-  bolumlerYonetimi = world().findObjectOfType<BolumlerYonetimi>();
-  klipler_.clear();
-  for (const std::string& ad : sesler) klipler_.emplace_back(world(), ad);
+  sesYonetimi = SesYonetimi::bul(world());
 }
 
 void Hatun::Bagir() {
   if (bagirdi) return;
   bagirdi = true;
-  if (klipler_.empty()) return;
-  sesCal(world(), klipler_[static_cast<size_t>(world().random().R(0, static_cast<int>(klipler_.size())))], 0.5f);
+  if (sesler.empty() || !sesYonetimi) return;
+  const Klip& ses = sesler[static_cast<size_t>(world().random().R(0, static_cast<int>(sesler.size())))];
+  // Hers is no sound of a kind of its own: it takes the buttons' source.
+  sesYonetimi->SesCal(sesYonetimi->dugmeSesKaynak.get(), ses, kCiglikSeviyesi);
 }
 
 }  // namespace game

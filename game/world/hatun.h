@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,22 +12,19 @@ class TypeRegistry;
 
 namespace game {
 
-class BolumlerYonetimi;
+class SesYonetimi;
 
 // The woman figure of cubes: she screams once, at the first cut.
 class Hatun : public engine::Component {
  public:
-  std::vector<std::string> sesler;  // scream clips
+  std::vector<Klip> sesler;  // screams
   bool bagirdi = false;
+  engine::Ref<SesYonetimi> sesYonetimi;
 
   void awake() override;
   void Bagir();
 
   static void kaydet(engine::TypeRegistry& types);
-
- private:
-  engine::Ref<BolumlerYonetimi> bolumlerYonetimi;
-  std::vector<Klip> klipler_;  // the screams, resolved when she is created
 };
 
 }  // namespace game

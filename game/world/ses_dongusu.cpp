@@ -4,6 +4,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "game/common/game_services.h"
+#include "game/services/ses_yonetimi.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ namespace {
 template <class T>
 void sesDongusuKaydet(engine::TypeRegistry& types, const char* ad) {
   types.add<T>(ad)
-      .field("sesler", static_cast<std::vector<std::string> T::*>(&T::sesler))
+      .field("sesler", static_cast<std::vector<Klip> T::*>(&T::sesler))
       .template method<&T::SesCal>("SesCal");
 }
 }  // namespace
@@ -21,37 +22,20 @@ void Dikenler::kaydet(engine::TypeRegistry& types) { sesDongusuKaydet<Dikenler>(
 void Asansor::kaydet(engine::TypeRegistry& types) { sesDongusuKaydet<Asansor>(types, "Asansor"); }
 void PressMakinasi::kaydet(engine::TypeRegistry& types) { sesDongusuKaydet<PressMakinasi>(types, "PressMakinasi"); }
 
-void kaynaktaCal(engine::AudioSourceComponent* kaynak, const engine::ClipHandle& klip, float ses) {
-  // The source reports the clip to the trace itself.
-  if (kaynak) kaynak->playOneShot(klip, ses);
-}
-
 void SesDongusu::awake() {
   store_ = storeOf(world());
   if (store_) store_->setInt(gameObject().name(), 0);
   sesKaynak = gameObject().getComponent<engine::AudioSourceComponent>();
-  klipler_.clear();
-  if (sesKaynak) {
-    for (const std::string& ad : sesler) klipler_.push_back(sesKaynak->findClip(ad));
-  }
-}
-
-int SesDongusu::sesSec(engine::Random& random, int adet, int son) {
-  if (adet <= 0) return -1;
-  if (adet == 1) return 0;
-  int secilen = son;
-  while (secilen == son) secilen = random.R(0, adet);
-  return secilen;
+  sesYonetimi = SesYonetimi::bul(world());
 }
 
 void SesDongusu::SesCal() {
   const int son = store_ ? store_->getInt(gameObject().name(), sesno) : sesno;
-  const int secilen = sesSec(world().random(), static_cast<int>(sesler.size()), son);
+  const int secilen = farkliSec(world().random(), static_cast<int>(sesler.size()), son);
   if (secilen < 0) return;
   sesno = secilen;
   if (store_) store_->setInt(gameObject().name(), sesno);
-  if (static_cast<size_t>(sesno) < klipler_.size())
-    kaynaktaCal(sesKaynak.get(), klipler_[static_cast<size_t>(sesno)], 1);
+  if (sesYonetimi) sesYonetimi->SesCal(sesKaynak.get(), sesler[static_cast<size_t>(sesno)], 1);
 }
 
 }  // namespace game

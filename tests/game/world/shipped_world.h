@@ -35,9 +35,12 @@ class ShippedWorld : public WorldFixture {
     }
     world->provide<engine::Resources>(resources.get());
 
+    sesYonetimi = &ses.yonetici(*world, *resources);
+
     engine::GameObject& y = world->createObject("BolumlerYonetimi");
     yonetim = &y.addComponent<BolumlerYonetimi>();
     yonetim->setEnabled(false);
+    yonetim->sesYonetimi = sesYonetimi;
     yonetim->eklenecekler = &world->createObject("Eklenecekler");
     world->initialise(y);
     world->initialise(*yonetim->eklenecekler);
@@ -52,16 +55,20 @@ class ShippedWorld : public WorldFixture {
     animation.reset();
   }
 
-  // Starts of one clip so far (without a sound device a clip is traced by the name it was asked by).
-  size_t sesSayisi(std::string_view klip) const {
+  // Starts of one sound so far: the clip of that name, or any of its takes ("zombi_1"...).
+  size_t sesSayisi(std::string_view ses) const {
     size_t n = 0;
-    for (const auto& e : events("sound")) n += e["clip"] == klip ? 1 : 0;
+    for (const auto& e : events("sound")) {
+      const auto klip = e["clip"].get<std::string>();
+      n += klip == ses || (klip.starts_with(ses) && klip.size() > ses.size() && klip[ses.size()] == '_') ? 1 : 0;
+    }
     return n;
   }
 
   engine::anim::AnimationLibrary animations;
   std::unique_ptr<engine::anim::AnimationSystem> animation;
   std::unique_ptr<engine::Resources> resources;
+  SesYonetimi* sesYonetimi = nullptr;
   BolumlerYonetimi* yonetim = nullptr;
   Oyuncu* sef = nullptr;
 };

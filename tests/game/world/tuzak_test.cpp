@@ -1,5 +1,7 @@
 #include <set>
 
+#include "engine/scene/resources.h"
+#include "game/common/ses.h"
 #include "game/world/hatun.h"
 #include "game/world/olum.h"
 #include "game/world/ses_dongusu.h"
@@ -15,7 +17,7 @@ TEST_P(SesSecimi, NeverRepeatsTheLastClipAndReachesEveryOther) {
   std::set<int> gorulen;
   int son = 0;
   for (int i = 0; i < 200; ++i) {
-    const int secilen = SesDongusu::sesSec(world->random(), adet, son);
+    const int secilen = farkliSec(world->random(), adet, son);
     ASSERT_NE(secilen, son);
     ASSERT_GE(secilen, 0);
     ASSERT_LT(secilen, adet);
@@ -28,8 +30,8 @@ TEST_P(SesSecimi, NeverRepeatsTheLastClipAndReachesEveryOther) {
 INSTANTIATE_TEST_SUITE_P(Adet, SesSecimi, ::testing::Values(2, 3, 5));
 
 TEST_F(WorldFixture, ASingleClipOrNoneEndsTheDraw) {
-  EXPECT_EQ(SesDongusu::sesSec(world->random(), 1, 0), 0);
-  EXPECT_EQ(SesDongusu::sesSec(world->random(), 0, 0), -1);
+  EXPECT_EQ(farkliSec(world->random(), 1, 0), 0);
+  EXPECT_EQ(farkliSec(world->random(), 0, 0), -1);
 }
 
 class SesDongusuTuzak : public WorldFixture {
@@ -38,7 +40,7 @@ class SesDongusuTuzak : public WorldFixture {
   T& tuzak(const std::string& ad, int klipler) {
     engine::GameObject& o = world->createObject(ad);
     auto& t = o.addComponent<T>();
-    for (int i = 0; i < klipler; ++i) t.sesler.push_back(ad + "_" + std::to_string(i));
+    for (int i = 0; i < klipler; ++i) t.sesler.emplace_back(ad + "_" + std::to_string(i));
     world->initialise(o);
     return t;
   }
@@ -77,13 +79,20 @@ TEST_F(SesDongusuTuzak, ASingleClipTrapPlaysItEveryTimeAndAnEmptyOneStaysSilent)
 }
 
 TEST_F(WorldFixture, TheWomanScreamsOnceAtHalfVolumeHoweverOftenSheIsCut) {
+  engine::Resources resources(worldTypes(), std::filesystem::path(KORVALEN_SOURCE_DIR) / "content");
+  ses.yonetici(*world, resources);
   engine::GameObject& o = world->createObject("Hatun");
   auto& hatun = o.addComponent<Hatun>();
-  hatun.sesler = {"hatun_ciglik_1", "hatun_ciglik_2"};
+  for (const char* ad : {"hatun_ciglik_1", "hatun_ciglik_2"}) coz(*world, hatun.sesler.emplace_back(ad));
   world->initialise(o);
-  for (int i = 0; i < 5; ++i) hatun.Bagir();
+  for (int i = 0; i < 5; ++i) {
+    hatun.Bagir();
+    frames(60);
+  }
   const auto sesler = events("sound");
   ASSERT_EQ(sesler.size(), 1u);
+  EXPECT_EQ(sesler[0]["op"], "SesCal");
+  EXPECT_TRUE(sesler[0]["clip"].get<std::string>().starts_with("hatun_ciglik_"));
   EXPECT_DOUBLE_EQ(sesler[0]["volume"].get<double>(), 0.5);
 }
 

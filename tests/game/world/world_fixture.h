@@ -15,6 +15,7 @@
 #include "engine/harness/trace.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/store/store.h"
+#include "tests/game/services/ses_kurulumu.h"
 #include "tests/support/game_types.h"
 #include "tests/support/temp_folder.h"
 
@@ -22,7 +23,8 @@ namespace game::test {
 
 inline const engine::TypeRegistry& worldTypes() { return korvalen::test::gameTypes(); }
 
-// A bare world with a store in a fresh folder; objects are built by code, frames are 1/60 s.
+// A bare world with a store in a fresh folder and sound on a silent device; objects are built by
+// code, frames are 1/60 s.
 class WorldFixture : public ::testing::Test {
  protected:
   explicit WorldFixture(std::uint64_t seed = 11) {
@@ -31,6 +33,7 @@ class WorldFixture : public ::testing::Test {
     world = std::make_unique<engine::World>(worldTypes(), seed);
     world->provide<engine::Store>(store.get());
     world->provide<engine::harness::Trace>(&trace);
+    ses.provide(*world);
   }
   ~WorldFixture() override {
     world.reset();
@@ -38,7 +41,10 @@ class WorldFixture : public ::testing::Test {
   }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world->frame(1.0 / 60);
+    for (int i = 0; i < n; ++i) {
+      world->frame(1.0 / 60);
+      ses.advance(1.0 / 60);
+    }
   }
 
   // The trace's events of one kind so far (every line is flushed as it is written).
@@ -58,6 +64,7 @@ class WorldFixture : public ::testing::Test {
  protected:
   std::unique_ptr<engine::Store> store;
   engine::harness::Trace trace;
+  SesKurulumu ses;  // before the world: its sources hold on to the device
   std::unique_ptr<engine::World> world;
 };
 
