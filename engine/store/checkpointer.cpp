@@ -32,8 +32,10 @@ Checkpointer::Checkpointer(const std::filesystem::path& file, CheckpointPolicy p
     const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     connection.reset(db);
     if (opened != SQLITE_OK) throw StoreError(fmt::format("{}: cannot open the store: {}", file, sqlite3_errmsg(db)));
-    // This thread's own write starts the log over and must not copy it again inside its commit.
+    // This thread's own write starts the log over and must not copy it again inside its commit,
+    // nor sync the log once more after the fresh start has: the game waits while it commits.
     sqlite3_wal_autocheckpoint(db, 0);
+    exec(db, "PRAGMA synchronous = NORMAL");
     // A first read finds the log: until then a checkpoint takes the file for one without.
     if (!exec(db, "PRAGMA user_version"))
       throw StoreError(fmt::format("{}: cannot open the store: {}", file, sqlite3_errmsg(db)));
