@@ -5,7 +5,15 @@ namespace platform {
 DeviceServices makeDeviceServices(engine::harness::Trace& trace, DeviceKind kind, bool offline) {
   const bool desktop = kind == DeviceKind::Desktop;
   DeviceServices s;
-  s.advertising = std::make_unique<Advertising>(trace);
+  if (desktop) {
+    auto local = std::make_unique<LocalAdvertising>(trace, LocalAdvertSettings::fromEnvironment());
+    s.localAdvertising = local.get();
+    s.advertising = std::move(local);
+  } else {
+    auto scripted = std::make_unique<ScriptedAdvertising>(trace);
+    s.scriptedAdvertising = scripted.get();
+    s.advertising = std::move(scripted);
+  }
   s.attribution = std::make_unique<TracedAttribution>(trace);
   s.vibration = std::make_unique<TracedVibration>(trace, desktop ? makeControllerRumble() : nullptr);
   s.notifications = std::make_unique<TracedNotifications>(trace, desktop ? makeDesktopNotifications() : nullptr);

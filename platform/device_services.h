@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "platform/advertising.h"
+#include "platform/advertising_scripted.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/links.h"
+#include "platform/local_advert.h"
 #include "platform/network.h"
 #include "platform/notifications.h"
 #include "platform/social.h"
@@ -24,6 +26,10 @@ enum class DeviceKind { Scripted, Desktop };
 // Every device service of one run.
 struct DeviceServices {
   std::unique_ptr<Advertising> advertising;
+  // The same service seen from its other side: the script's in a scripted run, the window's in
+  // a desktop one; the other is null.
+  ScriptedAdvertising* scriptedAdvertising = nullptr;
+  LocalAdvertising* localAdvertising = nullptr;
   std::unique_ptr<Attribution> attribution;
   std::unique_ptr<Vibration> vibration;
   std::unique_ptr<Notifications> notifications;

@@ -116,6 +116,8 @@ class Run {
   int setUp();
   void runFrame(double dt);
   void applyScript();
+  // Hands an `ad` line of the script to the advertising service; false when nothing answers it.
+  bool signalAdverts(const engine::harness::AdCommand& c);
   bool finished() const;
   // Ends the run after this frame with `code`; the first reason wins.
   void stop(int code);
@@ -242,7 +244,7 @@ int Run::setUp() {
   }
   if (window) {
     try {
-      presenter_ = std::make_unique<Presenter>(*parts_, input_, std::move(window));
+      presenter_ = std::make_unique<Presenter>(*parts_, input_, std::move(window), devices_.localAdvertising);
     } catch (const std::exception& e) {
       spdlog::error("cannot open the window: {}", e.what());
       return kExitDisplay;
@@ -330,21 +332,41 @@ void Run::applyScript() {
           } else if constexpr (std::is_same_v<T, QuitCommand>) {
             quit_ = true;
           } else if constexpr (std::is_same_v<T, AdCommand>) {
-            if (c.format == AdFormat::Banner && c.signal == AdSignal::Ready) {
-              devices_.advertising->bannerLoaded();
-            } else if (c.format == AdFormat::Rewarded && (c.signal == AdSignal::Ready || c.signal == AdSignal::None)) {
-              devices_.advertising->setRewardedReady(c.signal == AdSignal::Ready);
-            } else if (c.format == AdFormat::Rewarded) {
-              devices_.advertising->rewardedFinished(c.signal == AdSignal::Complete);
-            } else {
-              spdlog::warn("script line {}: nothing in this run answers that command", e.line);
-            }
+            if (!signalAdverts(c)) spdlog::warn("script line {}: nothing in this run answers that command", e.line);
           } else {
             spdlog::warn("script line {}: nothing in this run answers that command", e.line);
           }
         },
         e.command);
   }
+}
+
+// Only the scripted service takes the network's side from the script; the window's own adverts
+// load and end by themselves and by the mouse.
+bool Run::signalAdverts(const engine::harness::AdCommand& c) {
+  using engine::harness::AdFormat;
+  using engine::harness::AdSignal;
+  platform::ScriptedAdvertising* ads = devices_.scriptedAdvertising;
+  if (!ads) return false;
+  const bool offer = c.signal == AdSignal::Ready;
+  switch (c.format) {
+    case AdFormat::Banner:
+      if (!offer) return false;
+      ads->bannerLoaded();
+      return true;
+    case AdFormat::Interstitial:
+      if (c.signal != AdSignal::Ready && c.signal != AdSignal::None) return false;
+      ads->setInterstitialReady(offer);
+      return true;
+    case AdFormat::Rewarded:
+      if (c.signal == AdSignal::Ready || c.signal == AdSignal::None) {
+        ads->setRewardedReady(offer);
+      } else {
+        ads->rewardedFinished(c.signal == AdSignal::Complete);
+      }
+      return true;
+  }
+  return false;
 }
 
 bool Run::finished() const {
@@ -407,6 +429,7 @@ int Run::exec() {
 
 void Run::runFrame(double dt) {
   parts_->beforeFrame(input_, screenSize());
+  devices_.advertising->update(dt);
   world_->frame(dt);
   parts_->afterFrame(dt);
   try {

@@ -145,10 +145,7 @@ void UIYonetimi::KaybetmePaneliniAc() {
 void UIYonetimi::ReklamIzleDevamEt() {
   if (bolumlerYonetimi) bolumlerYonetimi->MenuGirisSesCal();
   Goster(kaybetmeReklamBolumu, "kaybetmeReklamBolumu", false);
-  if (ReklamYonetimi::gameobject) {
-    if (auto* reklam = ReklamYonetimi::gameobject->getComponent<ReklamYonetimi>())
-      reklam->ShowRewardedVideo(gameObject());
-  }
+  ReklamYonetimi::ShowRewardedVideo(gameObject());
 }
 
 void UIYonetimi::KaybetmeYenidenOyna() {

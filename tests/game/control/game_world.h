@@ -48,7 +48,7 @@ class GameWorld {
     store = std::make_unique<engine::Store>(data());
     trace = std::get<engine::harness::Trace>(engine::harness::Trace::open(root_ / "trace.jsonl"));
     devices = platform::makeDeviceServices(trace, platform::DeviceKind::Scripted);
-    ads = devices.advertising.get();
+    ads = devices.scriptedAdvertising;
   }
   ~GameWorld() {
     scenes.reset();
@@ -100,7 +100,7 @@ class GameWorld {
   std::unique_ptr<engine::Store> store;
   engine::harness::Trace trace;
   platform::DeviceServices devices;
-  platform::Advertising* ads = nullptr;
+  platform::ScriptedAdvertising* ads = nullptr;
   RunHalt halt;
   std::unique_ptr<engine::anim::AnimationLibrary> animations;
   std::unique_ptr<engine::World> world;
