@@ -3,11 +3,12 @@
 //
 // Each iteration opens the game scene afresh, holds a touch until the knife has grown and lets it
 // go; from there on (not timed before) it times every frame of two seconds of play, with a flip
-// on the way. The bare side reads the physics world's bodies as they stand at that moment (boxes,
-// masses, motion, velocities, sleep, layers) into a plain btDiscreteDynamicsWorld and replays
-// exactly the physics steps the game took in each of those frames, moving what the game's code
-// moved; there, what does not move sleeps, still triggers included: the floor a host can reach.
-// Figures are per frame: the median and the mean.
+// on the way. The bare side plays the same once, reading the physics world's bodies as they stand
+// at the release (boxes, masses, motion, velocities, sleep, layers) and recording the physics
+// steps the game took in each frame and what its code moved; each iteration puts the bodies into
+// a fresh plain btDiscreteDynamicsWorld and replays exactly those steps and moves. There, what
+// does not move sleeps, still triggers included: the floor a host can reach. Figures are per
+// frame: the median and the mean.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
