@@ -94,10 +94,11 @@ void ReklamYonetimi::start() {
     if (!kimlikGecerli(*kimlik)) spdlog::debug("ReklamYonetimi: '{}' is not an 8-4-4-4-12 identifier", *kimlik);
   }
   // The consent answer reaches the service only here: one given now counts from the next start.
+  // The question is asked only where regulation applies, so a user who answered is subject to it,
+  // whatever the answer: a refusal must not tell the network that the rules are off.
   if (const engine::Store* kayit = storeOf(world()); kayit && kayit->hasKey(gizlilik_kaydi)) {
-    const std::string izin = kayit->getInt(gizlilik_izin_durumu) == 1 ? "1" : "0";
-    config.userConsent = izin;
-    config.subjectToRegulation = izin;
+    config.userConsent = kayit->getInt(gizlilik_izin_durumu) == 1 ? "1" : "0";
+    config.subjectToRegulation = "1";
   }
   platform::Advertising* reklam = servis();
   if (!reklam) return;

@@ -163,9 +163,10 @@ TEST_F(Bridge, StartsTheServiceWithItsIdentifiersThenListensAndLoadsEveryKind) {
 
 struct ConsentCase {
   const char* name;
-  std::optional<std::string> answered;  // "gizlilik_kayıtlı"
-  std::optional<int> consent;           // "gizlilik_izin_durumu"
-  std::optional<std::string> expected;  // both fields of the configuration
+  std::optional<std::string> answered;   // "gizlilik_kayıtlı"
+  std::optional<int> consent;            // "gizlilik_izin_durumu"
+  std::optional<std::string> consented;  // the configuration's consent
+  std::optional<std::string> regulated;  // and whether regulation applies
 };
 
 void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
@@ -177,18 +178,20 @@ TEST_P(Consent, ComesFromTheStoredAnswerOnly) {
   if (c.answered) store.setString(ReklamYonetimi::gizlilik_kaydi, *c.answered);
   if (c.consent) store.setInt(ReklamYonetimi::gizlilik_izin_durumu, *c.consent);
   started();
-  EXPECT_EQ(ads.config.userConsent, c.expected);
-  EXPECT_EQ(ads.config.subjectToRegulation, c.expected);
+  EXPECT_EQ(ads.config.userConsent, c.consented);
+  EXPECT_EQ(ads.config.subjectToRegulation, c.regulated);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredKeys, Consent,
-                         ::testing::Values(ConsentCase{"Accepted", "evet", 1, "1"},
-                                           ConsentCase{"Refused", "evet", 0, "0"},
-                                           ConsentCase{"AnsweredWithoutAValue", "evet", std::nullopt, "0"},
-                                           ConsentCase{"AnsweredWithAnOddValue", "evet", 2, "0"},
-                                           ConsentCase{"NotAnsweredButAValueLeft", std::nullopt, 1, std::nullopt},
-                                           ConsentCase{"NothingStored", std::nullopt, std::nullopt, std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    StoredKeys, Consent,
+    ::testing::Values(ConsentCase{"Accepted", "evet", 1, "1", "1"},
+                      // A refusal leaves the user under the rules, not outside them.
+                      ConsentCase{"Refused", "evet", 0, "0", "1"},
+                      ConsentCase{"AnsweredWithoutAValue", "evet", std::nullopt, "0", "1"},
+                      ConsentCase{"AnsweredWithAnOddValue", "evet", 2, "0", "1"},
+                      ConsentCase{"NotAnsweredButAValueLeft", std::nullopt, 1, std::nullopt, std::nullopt},
+                      ConsentCase{"NothingStored", std::nullopt, std::nullopt, std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The kinds of receiver in the bridge's order, by name.
 constexpr std::array<std::pair<VideoAlici::Sira, const char*>, 5> kKinds{{
