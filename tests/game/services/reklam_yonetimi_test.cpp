@@ -12,10 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/scene/resources.h"
 #include "engine/store/store.h"
 #include "game/services/video_alici.h"
 #include "game/ui/ui_yonetimi.h"
 #include "platform/advertising.h"
+#include "tests/support/game_types.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/types.h"
 
@@ -338,7 +340,10 @@ TEST_F(Bridge, ALaterCopyRemovesItselfAndLeavesTheFirstAsItWas) {
   ads.consent().regulationApplies(true);
   const size_t before = ads.calls.size();
 
-  create("ReklamYonetimi (kopya)");
+  // The copy comes as a scene makes it, from the template.
+  engine::Resources resources(korvalen::test::gameTypes(), folder.path());
+  resources.instantiate(world, resources.addTemplate("Kopya", nlohmann::json::parse(R"({
+    "name": "ReklamYonetimi", "components": [{"type": "ReklamYonetimi"}]})")));
   world.frame(1.0 / 60);
   EXPECT_EQ(world.findObjectsOfType<ReklamYonetimi>().size(), 1u);
   EXPECT_EQ(ReklamYonetimi::Ornek(), &first);
