@@ -108,7 +108,7 @@ void button(DrawList& out, Rect r, Colour face, Colour lip, std::string_view tex
   label(out, text, r.centre(), r.height * 0.42f, kWhite, HorizontalAlign::Center, true, true);
 }
 
-void adBadge(DrawList& out, glm::vec2 at, float u, std::string_view text = "Reklam") {
+void adBadge(DrawList& out, glm::vec2 at, float u, std::string_view text = "Ad") {
   const float w = (text.size() * 11.0f + 18.0f) * u;
   box(out, {at.x, at.y, w, 26.0f * u}, kBadge, 6.0f * u);
   label(out, text, {at.x + w * 0.5f, at.y + 13.0f * u}, 17.0f * u, kInk);
@@ -250,10 +250,10 @@ void drawBanner(DrawList& out, const Layout& l, const AdvertPictures& pictures, 
           pictures.skin ? pictures.skin : pictures.coin);
   const float textX = r.x + 14.0f * u + r.height * 0.70f + 14.0f * u;
   label(out, "KORVALEN", {textX, r.y + r.height * 0.36f}, r.height * 0.30f, kWhite, HorizontalAlign::Left, true);
-  label(out, "Bıçağı büyüt, zombileri doğra!", {textX, r.y + r.height * 0.70f}, r.height * 0.21f,
+  label(out, "Grow the knife, slice zombies!", {textX, r.y + r.height * 0.70f}, r.height * 0.21f,
         {0.75f, 0.80f, 0.92f, 1.0f}, HorizontalAlign::Left, false);
-  button(out, l.bannerAction, kGreen, kGreenDeep, "OYNA", u);
-  adBadge(out, {r.x + r.width - 68.0f * u, r.y - 22.0f * u}, u * 0.8f, "Reklam");
+  button(out, l.bannerAction, kGreen, kGreenDeep, "PLAY", u);
+  adBadge(out, {r.x + r.width - 68.0f * u, r.y - 22.0f * u}, u * 0.8f, "Ad");
 }
 
 void drawInterstitial(DrawList& out, const Layout& l, const AdvertView& view, const AdvertPictures& pictures,
@@ -264,13 +264,13 @@ void drawInterstitial(DrawList& out, const Layout& l, const AdvertView& view, co
   // Title over the sky.
   box(out, {0.0f, 0.0f, size.x, 196.0f * u}, {0.05f, 0.10f, 0.30f, 0.35f});
   label(out, "KORVALEN", {size.x * 0.5f, 106.0f * u}, 80.0f * u, kWhite, HorizontalAlign::Center, true, true);
-  label(out, "Bıçağı büyüt, zombileri doğra!", {size.x * 0.5f, 164.0f * u}, 29.0f * u, {1.0f, 0.93f, 0.70f, 1.0f},
+  label(out, "Grow the knife, slice zombies!", {size.x * 0.5f, 164.0f * u}, 29.0f * u, {1.0f, 0.93f, 0.70f, 1.0f},
         HorizontalAlign::Center, true, true);
   // The card below.
   const Rect card{26.0f * u, size.y * 0.555f, size.x - 52.0f * u, size.y * 0.445f - 26.0f * u};
   box(out, {card.x, card.y + 8 * u, card.width, card.height}, {0, 0, 0, 0.35f}, 28.0f * u);
   box(out, card, {0.98f, 0.97f, 0.94f, 1.0f}, 28.0f * u);
-  label(out, "Yeni bıçaklar seni bekliyor", {size.x * 0.5f, card.y + 44.0f * u}, 30.0f * u, kInk);
+  label(out, "New knives are waiting", {size.x * 0.5f, card.y + 44.0f * u}, 30.0f * u, kInk);
   const float tile = 104.0f * u;
   const float gap = 22.0f * u;
   const float left = size.x * 0.5f - (3 * tile + 2 * gap) * 0.5f;
@@ -291,8 +291,8 @@ void drawInterstitial(DrawList& out, const Layout& l, const AdvertView& view, co
       circle(out, r.centre(), 13 * u, kBadge);
     }
   }
-  label(out, "4,8", {size.x * 0.5f + 76.0f * u, starY}, 26.0f * u, kInk, HorizontalAlign::Left);
-  button(out, l.action, kOrange, kOrangeDeep, "ŞİMDİ OYNA", u);
+  label(out, "4.8", {size.x * 0.5f + 76.0f * u, starY}, 26.0f * u, kInk, HorizontalAlign::Left);
+  button(out, l.action, kOrange, kOrangeDeep, "PLAY NOW", u);
   adBadge(out, {22.0f * u, 34.0f * u}, u);
   if (view.shownSeconds >= 0.0) closeButton(out, l.close, u);
 }
@@ -308,7 +308,7 @@ void drawRewarded(DrawList& out, const Layout& l, const AdvertView& view, const 
   // The top bar: skip on the left while it runs, the countdown or the close button on the right.
   if (!over) {
     box(out, l.skip, {1.0f, 1.0f, 1.0f, 0.12f}, l.skip.height * 0.5f);
-    label(out, "\u00d7  Geç", l.skip.centre(), 26.0f * u, {1.0f, 1.0f, 1.0f, 0.8f});
+    label(out, "\u00d7  Skip", l.skip.centre(), 26.0f * u, {1.0f, 1.0f, 1.0f, 0.8f});
     const float fraction =
         static_cast<float>(std::clamp(1.0 - view.shownSeconds / std::max(0.001, view.videoSeconds), 0.0, 1.0));
     const glm::vec2 c = l.close.centre();
@@ -333,7 +333,7 @@ void drawRewarded(DrawList& out, const Layout& l, const AdvertView& view, const 
   } else {
     closeButton(out, l.close, u);
   }
-  adBadge(out, {22.0f * u, size.y * 0.14f - 40.0f * u}, u, "Ödüllü reklam");
+  adBadge(out, {22.0f * u, size.y * 0.14f - 40.0f * u}, u, "Rewarded ad");
   // Under the video: progress and what the player gets.
   const float progress =
       static_cast<float>(std::clamp(view.shownSeconds / std::max(0.001, view.videoSeconds), 0.0, 1.0));
@@ -344,9 +344,9 @@ void drawRewarded(DrawList& out, const Layout& l, const AdvertView& view, const 
   const float below = video.y + video.height;
   picture(out, {size.x * 0.5f - giftSize * 0.5f, below + 18.0f * u, giftSize, giftSize}, pictures.gift);
   const float textY = below + 112.0f * u;
-  label(out, over ? "Ödülün hazır!" : "Sonuna kadar izle, ödülü kap!", {size.x * 0.5f, textY},
+  label(out, over ? "Your reward is ready!" : "Watch it all to win your reward!", {size.x * 0.5f, textY},
         (over ? 36.0f : 28.0f) * u, over ? kBadge : kWhite);
-  label(out, over ? "Kapatıp oyuna dön" : "Kapatırsan ödül gider", {size.x * 0.5f, textY + 44.0f * u}, 24.0f * u,
+  label(out, over ? "Close it and play on" : "Close it now and the reward is lost", {size.x * 0.5f, textY + 44.0f * u}, 24.0f * u,
         {0.70f, 0.74f, 0.85f, 1.0f}, HorizontalAlign::Center, false);
 }
 
