@@ -168,9 +168,13 @@ void GameObject::attach(Component& c) {
   world_->registerHooks(c);
   componentHooks_ |= c.type_ ? c.hooks_ : ~HookMask{0};
   if (!initialised_ || !activeInHierarchy_) return;
+  // A hook that removes this object at once (a second copy of a single-instance manager) leaves
+  // its memory until the hooks are done with it.
+  ++world_->busy_;
   c.awoken_ = true;
   c.awake();
   if (c.enabled_ && !c.removing_) world_->componentActivated(c);
+  world_->endHooks();
 }
 
 void GameObject::recountHooks() {

@@ -82,6 +82,10 @@ void World::initialise(GameObject& root) {
       if (c.enabled_ && !c.activeAndEnabled_ && !c.removing_) componentActivated(c);
     }
   }
+  endHooks();
+}
+
+void World::endHooks() {
   if (--busy_ == 0 && immediateRemovals_) {
     immediateRemovals_ = false;
     flushRemovals();

@@ -143,6 +143,8 @@ class World {
   void resumeRoutines(WaitKind kind);
   void resume(Routine::Handle routine, Ref<Component> owner);
   void flushRemovals();
+  // Ends a stretch of hooks begun with ++busy_: removals asked for at once during it happen now.
+  void endHooks();
   void markForRemoval(GameObject& object);
   void releaseTrees(std::span<GameObject* const> roots);
   static void compact(std::vector<Component*>& list);

@@ -49,10 +49,22 @@ class Recorder : public Component {
 
 class Passive : public Component {};
 
+// Removes its own object at once when it wakes, as a second copy of a single-instance manager does.
+class SelfRemover : public Component {
+ public:
+  void awake() override {
+    note("remover.awake");
+    world().destroyImmediate(gameObject());
+  }
+  void onEnable() override { note("remover.enable"); }
+  void onDestroy() override { note("remover.destroy"); }
+};
+
 const TypeRegistry& types() {
   return korvalen::test::typesOnce([](TypeRegistry& r) {
     r.add<Recorder>("Recorder").field("tag", &Recorder::tag).method<&Recorder::Ping>("Ping");
     r.add<Passive>("Passive");
+    r.add<SelfRemover>("SelfRemover");
   });
 }
 
@@ -180,6 +192,16 @@ TEST_F(WorldTest, RemovalHappensAtTheEndOfTheFrame) {
   world.frame(0.02);
   EXPECT_FALSE(ref);
   EXPECT_EQ(log, (std::vector<std::string>{"a.disable", "b.disable", "a.destroy", "b.destroy"}));
+}
+
+TEST_F(WorldTest, AComponentAddedToALiveObjectMayRemoveThatObjectAsItWakes) {
+  GameObject& o = world.spawn("copy");
+  Ref<GameObject> ref(&o);
+  o.addComponent<SelfRemover>();
+  EXPECT_FALSE(ref) << "gone once its hooks are done";
+  EXPECT_EQ(world.find("copy"), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"remover.awake", "remover.destroy"}));
+  world.frame(0.02);
 }
 
 TEST_F(WorldTest, DelayedRemovalAndScheduledCallsDieWithTheirObject) {
