@@ -172,9 +172,11 @@ void configureMotion(Body& body, const btVector3& gravity) {
     case Motion::Kinematic:
       rigid.setMassProps(0, btVector3(0, 0, 0));
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-      rigid.forceActivationState(DISABLE_DEACTIVATION);
+      // Asleep until moved: Bullet then neither refreshes its bounds nor works out its velocity
+      // at every step. Its pairs are still looked at (see Dispatcher), and a move wakes it.
+      rigid.forceActivationState(ISLAND_SLEEPING);
       rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
-      body.triggerObject.forceActivationState(DISABLE_DEACTIVATION);
+      body.triggerObject.forceActivationState(ISLAND_SLEEPING);
       break;
     case Motion::Dynamic:
       rigid.setMassProps(body.mass, body.localInertia);

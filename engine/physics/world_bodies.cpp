@@ -109,6 +109,7 @@ void PhysicsWorld::moveKinematic(BodyId id, const Pose& pose) {
   if (!b) return;
   if (b->motion != Motion::Kinematic) return setPose(id, pose);
   b->placeAt(toBt(pose), false);
+  b->rigid.activate(true);  // Bullet gives it the velocity of the move, and it sleeps again once still
   impl_->updateAabbs(*b);
 }
 

@@ -27,6 +27,20 @@ struct Hinge {
 
 // What PhysicsWorld keeps: the Bullet world, our bodies, boxes and hinges, and the contact
 // ledger, with the bookkeeping that keeps Bullet in line with them.
+// Kinematic bodies sleep while they stand still, but their pairs are looked at as if they were
+// awake, so that a still trigger or platform meets a body resting on it just as a moving one does.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (!awake(*a) && !awake(*b)) return false;
+    return a->checkCollideWith(b) && b->checkCollideWith(a);
+  }
+
+ private:
+  static bool awake(const btCollisionObject& o) { return o.isActive() || bodyOf(o).motion == Motion::Kinematic; }
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(glm::vec3 gravity);
   ~Impl();
@@ -80,7 +94,7 @@ struct PhysicsWorld::Impl {
 
   btVector3 gravity;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   PairCache pairCache;
   btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
