@@ -133,7 +133,7 @@ void World::runStarts() {
 // waits overlap instead of coming one after the other.
 template <void (Component::*Hook)()>
 void World::runList(std::vector<Component*>& list) {
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 16;
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
