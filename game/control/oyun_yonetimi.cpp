@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "game/common/game_services.h"
+#include "game/common/tek_ornek.h"
 #include "game/ui/ui_yonetimi.h"
 
 namespace game {
@@ -34,13 +35,7 @@ engine::Store& OyunYonetimi::store() const {
 void OyunYonetimi::awake() {
   // Erasing comes before the single-instance test: a duplicate with the switch set erases too.
   if (playerPrefsleriTemizle) store().deleteAll();
-  if (gameobject && gameobject.get() != &gameObject()) {
-    world().destroyImmediate(gameObject());
-    return;
-  }
-  gameobject = &gameObject();
-  Olustur();
-  world().dontDestroyOnLoad(gameObject());
+  if (ilkOrnekOl(*this, gameobject)) Olustur();
 }
 
 void OyunYonetimi::ilkDeger(const std::string& anahtar, int deger) {

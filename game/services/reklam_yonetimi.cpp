@@ -8,6 +8,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "game/common/game_services.h"
+#include "game/common/tek_ornek.h"
 #include "game/services/video_alici.h"
 
 namespace game {
@@ -67,14 +68,7 @@ bool ReklamYonetimi::GizlilikGerekli() {
   return r && r->gizlilikgerekli;
 }
 
-void ReklamYonetimi::awake() {
-  if (gameobject && gameobject.get() != &gameObject()) {
-    world().destroyImmediate(gameObject());
-    return;
-  }
-  gameobject = &gameObject();
-  world().dontDestroyOnLoad(gameObject());
-}
+void ReklamYonetimi::awake() { ilkOrnekOl(*this, gameobject); }
 
 void ReklamYonetimi::start() {
   if (gameobject.get() != &gameObject()) return;

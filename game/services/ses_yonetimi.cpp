@@ -6,6 +6,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "game/common/game_services.h"
+#include "game/common/tek_ornek.h"
 
 namespace game {
 
@@ -60,21 +61,10 @@ void SesYonetimi::kaydet(engine::TypeRegistry& types) {
       .method<&SesYonetimi::SesAcikKapali>("SesAcikKapali");
 }
 
-SesYonetimi* SesYonetimi::bul(const engine::World& world) {
-  if (gameobject) {
-    if (auto* ilk = gameobject->getComponent<SesYonetimi>()) return ilk;
-  }
-  return world.findObjectOfType<SesYonetimi>();
-}
+SesYonetimi* SesYonetimi::bul(const engine::World& world) { return ilkOrnek<SesYonetimi>(world); }
 
 void SesYonetimi::awake() {
-  if (gameobject && gameobject.get() != &gameObject()) {
-    world().destroyImmediate(gameObject());
-    return;
-  }
-  gameobject = &gameObject();
-  kur();
-  world().dontDestroyOnLoad(gameObject());
+  if (ilkOrnekOl(*this, gameobject)) kur();
 }
 
 void SesYonetimi::kur() {

@@ -5,6 +5,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "game/common/game_services.h"
+#include "game/common/tek_ornek.h"
 #include "game/services/ses_yonetimi.h"
 #include "platform/vibration.h"
 
@@ -22,19 +23,10 @@ void TitresimYonetimi::kaydet(engine::TypeRegistry& types) {
       .method<&TitresimYonetimi::TitresimAcikKapali>("TitresimAcikKapali");
 }
 
-TitresimYonetimi* TitresimYonetimi::bul(const engine::World& world) {
-  if (gameobject) {
-    if (auto* ilk = gameobject->getComponent<TitresimYonetimi>()) return ilk;
-  }
-  return world.findObjectOfType<TitresimYonetimi>();
-}
+TitresimYonetimi* TitresimYonetimi::bul(const engine::World& world) { return ilkOrnek<TitresimYonetimi>(world); }
 
 void TitresimYonetimi::awake() {
-  if (gameobject && gameobject.get() != &gameObject()) {
-    world().destroyImmediate(gameObject());
-    return;
-  }
-  gameobject = &gameObject();
+  if (!ilkOrnekOl(*this, gameobject)) return;
   store_ = storeOf(world());
   titresim_ = vibrationOf(world());
   if (store_) {
@@ -46,7 +38,6 @@ void TitresimYonetimi::awake() {
     }
   }
   sesyonetimi = SesYonetimi::bul(world());
-  world().dontDestroyOnLoad(gameObject());
 }
 
 void TitresimYonetimi::Titres(std::int64_t sure) {
