@@ -150,14 +150,15 @@ void Oyuncu::TaklaKontrol() {
 }
 
 void Oyuncu::AtlamaKontrol() {
-  if (!aktifzemin) return;
+  if (aktifzemin) aktifzeminY = aktifzemin->position().y;
+  if (!aktifzeminY) return;
   // A pit's ball carries him up out of it: that is no fall.
   if (topNesne && gameObject().parent() == topNesne.get()) {
     zaman = 0;
     return;
   }
   const float simdi = static_cast<float>(time().time);
-  if (durum == OyuncuDurumlari::Dusuyor && gameObject().position().y < aktifzemin->position().y) {
+  if (durum == OyuncuDurumlari::Dusuyor && gameObject().position().y < *aktifzeminY) {
     if (zaman == 0) {
       zaman = simdi;
     } else if (simdi - zaman > 0.7f && bolumlerYonetimi) {

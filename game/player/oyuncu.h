@@ -75,6 +75,9 @@ class Oyuncu : public engine::Component {
   float basZ = 0;
   glm::vec3 baslangicpoz{0};
   engine::Ref<engine::GameObject> aktifzemin;
+  // The height of the ground he last stood on, kept when that ground goes (a collapsed block's
+  // piece is removed as it falls), so that a fall from it still ends in a death.
+  std::optional<float> aktifzeminY;
   float titresimzamani = 0;
   float zaman = 0;
   bool sertcisim = false;

@@ -22,12 +22,14 @@ void Oyuncu::OyuncuIlkAyarlar() {
   baslangicpoz = o.position();
   basZ = baslangicpoz.z;
   DurumDegistir(OyuncuDurumlari::Dusuyor);
+  aktifzeminY.reset();
   ebeveyn = o.parent();
   kurulu_ = true;
 }
 
 void Oyuncu::OyuncuBaslangicAyarlarinaDonsun() {
   zaman = 0;
+  aktifzeminY.reset();
   engine::GameObject& o = gameObject();
   o.setParent(ebeveyn.get(), true);
   o.setPosition(baslangicpoz);

@@ -38,6 +38,8 @@ std::vector<SoakCase> cases() {
   for (int level : soak::shippedLevels(KORVALEN_SOURCE_DIR "/content")) {
     for (std::uint32_t seed : {1u, 2u, 3u}) out.push_back({level, seed});
   }
+  // Falls from a block whose piece has collapsed and gone before the fall ends.
+  out.push_back({1, 12});
   return out;
 }
 
