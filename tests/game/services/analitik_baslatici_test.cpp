@@ -79,6 +79,8 @@ struct BagimlilikDurumu {
   bool hazir;
 };
 
+void PrintTo(const BagimlilikDurumu& d, std::ostream* os) { *os << d.name; }
+
 class Bagimliliklar : public AnalitikBaslangic, public ::testing::WithParamInterface<BagimlilikDurumu> {};
 
 TEST_P(Bagimliliklar, AreCheckedFixedWhenMissingAndTheLastStatusKept) {
