@@ -1,5 +1,6 @@
 // Starting the largest shipped level in the game scene: read, parse, place and set up the floor,
-// beside a bare pugixml parse of the same file.
+// with the bodies put into the physics world (which the next frame would do), beside a bare
+// pugixml parse of the same file.
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_LevelLoad(benchmark::State& state) {
-  bench::GameScene scene(bench::largestLevel(), false);
+  bench::GameScene scene(bench::largestLevel(), true);
   if (!scene.ok()) {
     state.SkipWithError("the game scene did not start");
     return;
@@ -21,6 +22,7 @@ void BM_LevelLoad(benchmark::State& state) {
     scene.controller->Sifirla();
     scene.controller->BolumXMLYukle();
     scene.controller->NesneleriOlustur();
+    benchmark::DoNotOptimize(scene.physicsSystem->physics().pairCount());
     state.PauseTiming();
     scene.world->frame(1.0 / 60);  // the reset's removals go at the end of a frame
     state.ResumeTiming();
