@@ -21,6 +21,7 @@
 #include "game/services/sosyal_baslatici.h"
 #include "game/services/titresim_yonetimi.h"
 #include "game/ui/firlatma_skalasi.h"
+#include "game/ui/level_gostege.h"
 #include "game/ui/ui_yonetimi.h"
 #include "game/world/bitis_puan.h"
 #include "game/world/boss_canavar.h"
@@ -85,6 +86,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
   Zombi::kaydet(types);
   BitisPuan::kaydet(types);
   FirlatmaSkalasi::kaydet(types);
+  LevelGostege::kaydet(types);
   EkstraPuan::kaydet(types);
   ReklamYonetimi::kaydet(types);
   AnalitikBaslatici::kaydet(types);

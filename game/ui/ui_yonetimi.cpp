@@ -12,6 +12,7 @@
 #include "game/control/bolumler_yonetimi.h"
 #include "game/player/ekrana_dokunma.h"
 #include "game/services/reklam_yonetimi.h"
+#include "game/ui/level_gostege.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void UIYonetimi::kaydet(engine::TypeRegistry& types) {
       .field("sonrakiBolumPaneli", &UIYonetimi::sonrakiBolumPaneli)
       .field("kazanmaTekrarDugme", &UIYonetimi::kazanmaTekrarDugme)
       .field("firlatmaPaneli", &UIYonetimi::firlatmaPaneli)
+      .field("levelGostege", &UIYonetimi::levelGostege)
       .method<&UIYonetimi::ReklamIzleDevamEt>("ReklamIzleDevamEt")
       .method<&UIYonetimi::KaybetmeYenidenOyna>("KaybetmeYenidenOyna")
       .method<&UIYonetimi::KazanmaPaneliYenidenOyna>("KazanmaPaneliYenidenOyna")
@@ -68,7 +70,10 @@ void UIYonetimi::yazi(const engine::Ref<engine::ui::Text>& metinKutusu, std::str
 
 void UIYonetimi::PuanYazisiniGuncelle(int toplam) { yazi(puanYazi, "puanYazi", std::to_string(toplam)); }
 
+// The indicator's layouts go to the scene's indicator; a scene without one (a test's) only has them
+// written to the trace under the indicator's names.
 void UIYonetimi::NormalLevelGostergeAktif(int bolumno) {
+  if (levelGostege) return levelGostege->NormalLevelGostergeAktif(bolumno);
   gorunurluk("normalLevelGosterge", true);
   gorunurluk("bossBonusLevelGosterge", false);
   gorunurluk("bonusGrafik", false);
@@ -78,6 +83,7 @@ void UIYonetimi::NormalLevelGostergeAktif(int bolumno) {
 }
 
 void UIYonetimi::SonrakiLevelBonus(int bolumno) {
+  if (levelGostege) return levelGostege->SonrakiLevelBonus(bolumno);
   gorunurluk("normalLevelGosterge", true);
   gorunurluk("bonusGrafik", true);
   gorunurluk("bossBonusLevelGosterge", false);
@@ -87,6 +93,7 @@ void UIYonetimi::SonrakiLevelBonus(int bolumno) {
 }
 
 void UIYonetimi::SonrakiLevelBoss(int bolumno) {
+  if (levelGostege) return levelGostege->SonrakiLevelBoss(bolumno);
   gorunurluk("normalLevelGosterge", true);
   gorunurluk("bossGrafik", true);
   gorunurluk("bossBonusLevelGosterge", false);
@@ -96,6 +103,7 @@ void UIYonetimi::SonrakiLevelBoss(int bolumno) {
 }
 
 void UIYonetimi::BossLevel() {
+  if (levelGostege) return levelGostege->BossLevel();
   gorunurluk("bossBonusLevelGosterge", true);
   gorunurluk("pembeSlider", true);
   gorunurluk("ustBossGrafik", true);
@@ -105,6 +113,7 @@ void UIYonetimi::BossLevel() {
 }
 
 void UIYonetimi::BonusLevel() {
+  if (levelGostege) return levelGostege->BonusLevel();
   gorunurluk("bossBonusLevelGosterge", true);
   gorunurluk("yesilSlider", true);
   gorunurluk("ustBonusGrafik", true);
@@ -113,7 +122,10 @@ void UIYonetimi::BonusLevel() {
   gorunurluk("ustBossGrafik", false);
 }
 
-void UIYonetimi::SliderGuncelle(float deger) { slider = deger; }
+void UIYonetimi::SliderGuncelle(float deger) {
+  slider = deger;
+  if (levelGostege) levelGostege->Doldur(deger);
+}
 
 void UIYonetimi::AcilisPaneliniKapat() { Goster(acilisPaneli, "acilisPaneli", false); }
 
@@ -220,6 +232,8 @@ void UIYonetimi::TaklaGosterimiBitti() {
 
 void UIYonetimi::AltinDogur(int adet) { traceLog(world(), fmt::format("UIYonetimi: {} coins fly", adet)); }
 
-void UIYonetimi::CanBariAnimasyon() { traceLog(world(), "UIYonetimi: the life bar is hit"); }
+void UIYonetimi::CanBariAnimasyon() {
+  if (levelGostege) levelGostege->CanBariAnimasyon();
+}
 
 }  // namespace game

@@ -14,6 +14,8 @@ class TypeRegistry;
 
 namespace game {
 
+class LevelGostege;
+
 class BolumlerYonetimi;
 
 // The interface controller: panels, texts and indicators of the 2D interface. Interface objects
@@ -32,8 +34,9 @@ class UIYonetimi : public engine::Component, public VideoAlici {
   engine::Ref<engine::GameObject> kaybetmePaneli, kaybetmeReklamBolumu, kaybetmeTekrarOynaBolumu;
   engine::Ref<engine::GameObject> kazanmaPaneli, sonrakiBolumPaneli, kazanmaTekrarDugme;
   engine::Ref<engine::GameObject> firlatmaPaneli;
-  bool kazanmadurumu = false;           // the open result panel is the win panel
-  bool videoreklamkabuledildi = false;  // a rewarded video was watched to the end on this panel
+  engine::Ref<LevelGostege> levelGostege;  // the level indicator at the top
+  bool kazanmadurumu = false;              // the open result panel is the win panel
+  bool videoreklamkabuledildi = false;     // a rewarded video was watched to the end on this panel
 
   void awake() override;
 
