@@ -100,8 +100,9 @@ void DesktopNotifications::run(std::stop_token stop) {
       wake_.wait(lock, stop, [&] { return changes_ != seen; });
       continue;
     }
-    if (next->due > Clock::now()) {
-      wake_.wait_until(lock, stop, next->due, [&] { return changes_ != seen; });
+    if (const Clock::time_point due = next->due; due > Clock::now()) {
+      // A copy: the list may grow, and move its elements, while the lock is let go in the wait.
+      wake_.wait_until(lock, stop, due, [&] { return changes_ != seen; });
       continue;
     }
     const Pending due = *next;
