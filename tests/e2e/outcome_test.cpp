@@ -10,14 +10,6 @@
 namespace e2e {
 namespace {
 
-// Two cubes side by side above the chef's start: a growing knife lifts him through both at once.
-constexpr const char* kIkiliKutu = R"({
-  "name": "IkiliKutu", "tag": "Kutu", "components": [{"type": "BolumNesnesi"}, {"type": "DoganNesne"}],
-  "children": [{"name": "Kup {i}", "tag": "Kutu", "repeat": [2, 1, 1], "step": [0.6, 1, 1], "position": [-0.3, 0, 0],
-    "components": [{"type": "BoxRenderer", "size": [0.5, 0.5, 0.5]}, {"type": "Rigidbody", "isKinematic": true, "mass": 0.2},
-                   {"type": "BoxCollider", "size": [0.5, 0.5, 0.5], "isTrigger": true}, {"type": "Kup"}]}]
-})";
-
 // A death zone lying where the chef lands when the level starts.
 constexpr const char* kOlumAlani = R"({
   "name": "OlumAlani", "components": [{"type": "Olum"}, {"type": "BoxCollider", "size": [3, 0.4, 3]},

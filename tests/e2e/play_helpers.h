@@ -121,6 +121,15 @@ inline void playLevelsPastTheLast(const RunFolder& f) {
           std::regex_replace(readText(scene), std::regex(R"("sonBolumNo": *\d+)"), R"("sonBolumNo": 0)"));
 }
 
+// A box template of two cubes side by side: placed above the chef's start, a growing knife lifts
+// him through both at once.
+inline constexpr const char* kIkiliKutu = R"({
+  "name": "IkiliKutu", "tag": "Kutu", "components": [{"type": "BolumNesnesi"}, {"type": "DoganNesne"}],
+  "children": [{"name": "Kup {i}", "tag": "Kutu", "repeat": [2, 1, 1], "step": [0.6, 1, 1], "position": [-0.3, 0, 0],
+    "components": [{"type": "BoxRenderer", "size": [0.5, 0.5, 0.5]}, {"type": "Rigidbody", "isKinematic": true, "mass": 0.2},
+                   {"type": "BoxCollider", "size": [0.5, 0.5, 0.5], "isTrigger": true}, {"type": "Kup"}]}]
+})";
+
 // One placed object of a level file.
 struct Placed {
   std::string templateName;

@@ -9,14 +9,9 @@
 namespace e2e {
 namespace {
 
-// A box of two cubes over the start, two coins ahead: a knife cuts the box, a flip takes the coins
-// and breaks the floor where it lands, and three more knives topple the chef off the course.
-constexpr const char* kIkiliKutu = R"({
-  "name": "IkiliKutu", "tag": "Kutu", "components": [{"type": "BolumNesnesi"}, {"type": "DoganNesne"}],
-  "children": [{"name": "Kup {i}", "tag": "Kutu", "repeat": [2, 1, 1], "step": [0.6, 1, 1], "position": [-0.3, 0, 0],
-    "components": [{"type": "BoxRenderer", "size": [0.5, 0.5, 0.5]}, {"type": "Rigidbody", "isKinematic": true, "mass": 0.2},
-                   {"type": "BoxCollider", "size": [0.5, 0.5, 0.5], "isTrigger": true}, {"type": "Kup"}]}]
-})";
+// A box of two cubes (kIkiliKutu) over the start, two coins ahead: a knife cuts the box, a flip
+// takes the coins and breaks the floor where it lands, and three more knives topple the chef off
+// the course.
 constexpr const char* kScript =
     "3.5 touch down\n4.5 touch up\n4.6 touch down\n4.7 touch up\n8 touch down\n8.6 touch up\n"
     "10.5 touch down\n11.1 touch up\n13 touch down\n13.6 touch up\n";
