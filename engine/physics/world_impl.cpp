@@ -113,31 +113,21 @@ void PhysicsWorld::Impl::enter(Body& b) {
 void PhysicsWorld::Impl::catchUp() {
   sweep();
   if (entering.empty()) return;
-  if (entering.size() < kBalancedBatch) {
-    for (BodyId id : entering) {
-      if (Body* b = body(id); b && b->entering) {
-        b->entering = false;
-        restructure(*b);
-      }
-    }
-    entering.clear();
-    return;
-  }
-  // A level's worth of bodies: each is made ready first, then all go into the broadphase at once.
   ready.clear();
   for (BodyId id : entering) {
     if (Body* b = body(id); b && b->entering) {
       b->entering = false;
-      wakePartners(*b);
-      removeFromWorld(*b);
-      rebuildShapes(*b, boxes);
-      updateGeometry(*b, boxes);
-      configureMotion(*b, gravity);
+      rebuild(*b);
       ready.push_back(b);
     }
   }
   entering.clear();
-  addBalanced();
+  // A level's worth of bodies goes in at once; a few go in the order they came.
+  if (ready.size() >= kBalancedBatch) {
+    addBalanced();
+  } else {
+    for (Body* b : ready) addToWorld(*b);
+  }
   for (Body* b : ready) updateHingeFrames(*b);
   aabbsStale = true;
 }
@@ -191,12 +181,16 @@ void PhysicsWorld::Impl::wakeAfterChange(Body& b) {
 
 // Pairs are made when proxies first overlap, so anything the pair filter reads (boxes, layers,
 // motion) only takes effect for a body that is put into the world again.
-void PhysicsWorld::Impl::restructure(Body& b) {
+void PhysicsWorld::Impl::rebuild(Body& b) {
   wakePartners(b);
   removeFromWorld(b);
   rebuildShapes(b, boxes);
   updateGeometry(b, boxes);
   configureMotion(b, gravity);
+}
+
+void PhysicsWorld::Impl::restructure(Body& b) {
+  rebuild(b);
   addToWorld(b);
   updateHingeFrames(b);
   aabbsStale = true;

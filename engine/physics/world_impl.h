@@ -77,6 +77,8 @@ struct PhysicsWorld::Impl {
   void updateAabbs(Body& b);
   void wakePartners(const Body& b);
   void wakeAfterChange(Body& b);
+  // Takes the body out of Bullet and rebuilds its shapes, geometry and motion, ready to go back in.
+  void rebuild(Body& b);
   void restructure(Body& b);
   void updateHingeFrames(const Body& b);
   void removeHingesOf(BodyId id);
