@@ -20,9 +20,8 @@
 #include "game/services/ses_yonetimi.h"
 #include "game/services/sosyal_baslatici.h"
 #include "game/services/titresim_yonetimi.h"
-#include "game/ui/firlatma_skalasi.h"
-#include "game/ui/level_gostege.h"
-#include "game/ui/ui_yonetimi.h"
+#include "game/shop/shop_types.h"
+#include "game/ui/ui_types.h"
 #include "game/world/bitis_puan.h"
 #include "game/world/boss_canavar.h"
 #include "game/world/buz_kup.h"
@@ -49,7 +48,6 @@ void registerGameTypes(engine::TypeRegistry& types) {
   OyunYonetimi::kaydet(types);
   Kararma::kaydet(types);
   SahneYuklemeYonetimi::kaydet(types);
-  UIYonetimi::kaydet(types);
   BolumlerYonetimi::kaydet(types);
   ZeminYonetimi::kaydet(types);
   ZeminBlok::kaydet(types);
@@ -85,14 +83,16 @@ void registerGameTypes(engine::TypeRegistry& types) {
   ZombiEmoji::kaydet(types);
   Zombi::kaydet(types);
   BitisPuan::kaydet(types);
-  FirlatmaSkalasi::kaydet(types);
-  LevelGostege::kaydet(types);
   EkstraPuan::kaydet(types);
   ReklamYonetimi::kaydet(types);
   AnalitikBaslatici::kaydet(types);
   SosyalBaslatici::kaydet(types);
   SesYonetimi::kaydet(types);
   TitresimYonetimi::kaydet(types);
+  registerInterfaceTypes(types);
+  registerRewardTypes(types);
+  registerBonusTypes(types);
+  registerShopTypes(types);
 }
 
 }  // namespace game

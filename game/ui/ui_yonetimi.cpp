@@ -211,6 +211,13 @@ void UIYonetimi::VideoIzlenmedi() {
 
 void UIYonetimi::FirlatmaPaneliniAc() { Goster(firlatmaPaneli, "firlatmaPaneli", true); }
 
+void UIYonetimi::PuanKatlaKabulEdildi(int) {}
+void UIYonetimi::PuanKatlamaReddedildi() {}
+void UIYonetimi::GostergelerBolumAtlaTiklandi() {}
+void UIYonetimi::GostergeSkipReklamIzlendi() {}
+void UIYonetimi::GostergeSkipReklamIzlenmedi() {}
+void UIYonetimi::BonusPaneliKapat() {}
+
 // ---------------------------------------------------------------------------------------------
 // Tutorial, coins, life bar
 

@@ -72,6 +72,14 @@ class UIYonetimi : public engine::Component, public VideoAlici {
   void VideoSonunaKadarIzlendi() override;
   void VideoIzlenmedi() override;
   void FirlatmaPaneliniAc();
+  // The multiplier scale was pressed at `katoran`: the rewarded video for it.
+  void PuanKatlaKabulEdildi(int katoran);
+  void PuanKatlamaReddedildi();
+  // The skip-level offer: a rewarded video completes the level.
+  void GostergelerBolumAtlaTiklandi();
+  void GostergeSkipReklamIzlendi();
+  void GostergeSkipReklamIzlenmedi();
+  void BonusPaneliKapat();
 
   // The flip tutorial's line.
   void TaklaAtmayiGoster();

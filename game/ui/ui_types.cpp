@@ -1,0 +1,14 @@
+#include "game/ui/ui_types.h"
+
+#include "engine/core/reflection.h"
+#include "game/ui/level_gostege.h"
+#include "game/ui/ui_yonetimi.h"
+
+namespace game {
+
+void registerInterfaceTypes(engine::TypeRegistry& types) {
+  UIYonetimi::kaydet(types);
+  LevelGostege::kaydet(types);
+}
+
+}  // namespace game
