@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "game/ui/level_gostege.h"
+#include "game/ui/metinler.h"
 #include "game/ui/ui_yonetimi.h"
 
 namespace game {
@@ -9,6 +10,8 @@ namespace game {
 void registerInterfaceTypes(engine::TypeRegistry& types) {
   UIYonetimi::kaydet(types);
   LevelGostege::kaydet(types);
+  MetinTablosu::kaydet(types);
+  MetinAnahtari::kaydet(types);
 }
 
 }  // namespace game
