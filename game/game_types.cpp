@@ -10,6 +10,7 @@
 #include "game/control/sahne_yukleme_yonetimi.h"
 #include "game/control/zemin_blok.h"
 #include "game/control/zemin_yonetimi.h"
+#include "game/levels/authoring_types.h"
 #include "game/levels/bolum_nesnesi.h"
 #include "game/levels/platform.h"
 #include "game/player/bicak.h"
@@ -93,6 +94,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
   registerRewardTypes(types);
   registerBonusTypes(types);
   registerShopTypes(types);
+  registerAuthoringTypes(types);
 }
 
 }  // namespace game
