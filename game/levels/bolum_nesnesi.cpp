@@ -17,7 +17,8 @@ void BolumNesnesi::NesneOzellikleriniDatayaAktar() {
     data.ebeveyn.reset();
   }
   const glm::vec3 p = o.position();
-  const glm::vec3 r = o.eulerAngles();
+  // Plus zero: an angle read as -0 is written as 0, as the tools' angles lie in [0, 360).
+  const glm::vec3 r = o.eulerAngles() + glm::vec3(0.0f);
   const glm::vec3 s = o.localScale();
   data.pozX = p.x, data.pozY = p.y, data.pozZ = p.z;
   data.rotX = r.x, data.rotY = r.y, data.rotZ = r.z;
