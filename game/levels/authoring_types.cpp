@@ -1,5 +1,6 @@
 #include "game/levels/authoring_types.h"
 
+#include "game/levels/bolum_yoneticisi.h"
 #include "game/levels/boss_ve_bonus_olusturucu.h"
 #include "game/levels/otomatik_bolum_olusturucu.h"
 
@@ -8,6 +9,7 @@ namespace game {
 void registerAuthoringTypes(engine::TypeRegistry& types) {
   OtomatikBolumOlusturucu::kaydet(types);
   BossVeBonusOlusturucu::kaydet(types);
+  BolumYoneticisi::kaydet(types);
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@ class TypeRegistry;
 
 namespace game {
 
-// The classes of the authoring scenes: the two level generators.
+// The classes of the authoring scenes: the two level generators and the level editor.
 void registerAuthoringTypes(engine::TypeRegistry& types);
 
 }  // namespace game

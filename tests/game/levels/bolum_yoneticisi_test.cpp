@@ -31,14 +31,7 @@ using ::testing::IsEmpty;
 
 const fs::path kContent = fs::path(KORVALEN_SOURCE_DIR) / "content";
 
-const engine::TypeRegistry& editorTypes() {
-  return korvalen::test::typesOnce([](engine::TypeRegistry& t) {
-    engine::registerEngineTypes(t);
-    registerGameTypes(t);
-    // The authoring classes may or may not come with the game's.
-    if (!t.of<BolumYoneticisi>()) BolumYoneticisi::kaydet(t);
-  });
-}
+const engine::TypeRegistry& editorTypes() { return korvalen::test::gameTypes(); }
 
 NesneVerileri kayit(std::string isim, float x, float y = 0) {
   return {
