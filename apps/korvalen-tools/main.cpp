@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/korvalen-tools/editor/editor_command.h"
 #include "apps/korvalen-tools/level_command.h"
 #include "apps/korvalen-tools/prefs_command.h"
 #include "apps/korvalen-tools/sound_command.h"
@@ -13,7 +14,8 @@ constexpr const char* kUsage =
     "usage: korvalen-tools <command> ...\n"
     "  prefs [--data-dir DIR] list | get KEY | set KEY int|text VALUE | clear\n"
     "  level check FILE [--content DIR] | rewrite IN OUT\n"
-    "  sound [--content DIR] list | render OUT_DIR [NAME...]\n";
+    "  sound [--content DIR] list | render OUT_DIR [NAME...]\n"
+    "  editor [--level N] [--content DIR] [--data-dir DIR] [--game PATH] [--script FILE] [--size WxH]\n";
 
 }  // namespace
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   if (command == "prefs") return runPrefsCommand(rest, std::cout, std::cerr);
   if (command == "level") return runLevelCommand(rest, std::cout, std::cerr);
   if (command == "sound") return runSoundCommand(rest, std::cout, std::cerr);
+  if (command == "editor") return runEditorCommand(rest, std::cout, std::cerr);
   std::cerr << "korvalen-tools: unknown command '" << command << "'\n" << kUsage;
   return 2;
 }
