@@ -1,4 +1,5 @@
 #include "apps/korvalen-tools/level_command.h"
+#include "apps/korvalen-tools/generate_command.h"
 
 #include <charconv>
 #include <filesystem>
@@ -170,6 +171,7 @@ int runLevelCommand(std::span<const std::string_view> args, std::ostream& out, s
       return usageError(err, fmt::format("no content folder {}", content->string()));
     return check(*file, content, out, err);
   }
+  if (command == "generate") return runGenerateCommand(rest, out, err);
   if (command == "rewrite") {
     if (rest.size() != 2) return usageError(err, "rewrite takes IN and OUT");
     return rewrite(fs::path(rest[0]), fs::path(rest[1]), out, err);

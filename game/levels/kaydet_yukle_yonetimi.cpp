@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/levels/bolum_nesnesi.h"
 #include "game/levels/level_file.h"
 
 namespace game {
@@ -29,6 +30,17 @@ void KaydetYukleYonetimi::BolumuKaydet(const std::filesystem::path& xmlCihazYolu
 
 BolumNesnesiKapsul KaydetYukleYonetimi::BolumNesneleriniYukle(const std::filesystem::path& xmlCihazYolu) {
   return readLevelFile(xmlCihazYolu);
+}
+
+void KaydetYukleYonetimi::BolumYukle(const std::filesystem::path& xmlCihazYolu, const NesneDogurucu& dogur) {
+  BolumNesnesiKapsul okunan = BolumNesneleriniYukle(xmlCihazYolu);
+  BolumNesneleriListesiniTemizle();
+  for (NesneVerileri& kayit : okunan.bolumNesneleriListesi) {
+    const glm::vec3 poz{kayit.pozX, kayit.pozY, kayit.pozZ};
+    BolumNesnesi& nesne = dogur(std::move(kayit), poz, glm::quat(1, 0, 0, 0));
+    // The list refers to the record the new object keeps, as a save would.
+    BolumNesneleriListesineNesneEkle(nesne.data);
+  }
 }
 
 void KaydetYukleYonetimi::BolumNesneleriListesineNesneEkle(const NesneVerileri& nesne) {

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "game/levels/level_records.h"
 
 namespace game {
+
+class BolumNesnesi;
 
 // The authoring tools' shared reader and writer of level files. Tools gather the records of the
 // objects to save in the class-wide `kapsul`, then write it out with `BolumuKaydet`.
@@ -31,6 +37,15 @@ class KaydetYukleYonetimi {
 
   // Throws LevelFormatError for a file that cannot be read or is not a level.
   static BolumNesnesiKapsul BolumNesneleriniYukle(const std::filesystem::path& xmlCihazYolu);
+
+  // Creates one level object from its record at a position and rotation and hands back the
+  // object's BolumNesnesi, which then holds the record: the editor's BolumNesnesiDogur.
+  using NesneDogurucu = std::function<BolumNesnesi&(NesneVerileri, glm::vec3, glm::quat)>;
+  // Reads the file and creates its objects in file order through `dogur`, each at its record's
+  // position and with no rotation (rotation and scale are not applied on this path); the shared
+  // list then holds their records. Throws LevelFormatError when the file cannot be read, leaving
+  // the list empty and nothing created.
+  static void BolumYukle(const std::filesystem::path& xmlCihazYolu, const NesneDogurucu& dogur);
 
   static void BolumNesneleriListesineNesneEkle(const NesneVerileri& nesne);
   // Removes the first entry that is this very record; a record not in the list changes nothing.

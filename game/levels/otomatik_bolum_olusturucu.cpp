@@ -37,6 +37,12 @@ const Platform& platformOf(const engine::GameObject& o) {
   return *p;
 }
 
+// Where the platform after `o` starts: its height, or half its length lower after stairs down.
+// The empty and end platforms follow the stairs too, or they would hang at the stairs' top.
+float sonrakiYukseklik(const engine::GameObject& o, const Platform& p) {
+  return p.asagiMerdiven ? o.position().y - static_cast<float>(p.mesafe / 2) : o.position().y;
+}
+
 }  // namespace
 
 std::vector<int> RastgeleBenzersizSayilar(engine::Random& random, int adet1, int adet2) {
@@ -310,7 +316,7 @@ void OtomatikBolumOlusturucu::Diz() {
     const int m = sonP.mesafe;
     const platformsinif& giris = platformHavuzu[static_cast<size_t>(rastgeleDizilim[static_cast<size_t>(i)])];
 
-    const float y0 = sonP.asagiMerdiven ? p.y - static_cast<float>(m / 2) : p.y;
+    const float y0 = sonrakiYukseklik(son, sonP);
     const float x = p.x + static_cast<float>(m);
     float y = y0;
     const bool basamakYeri =
@@ -336,13 +342,15 @@ void OtomatikBolumOlusturucu::Diz() {
     if (yeniP.yukariMerdiven) yeni.setPosition({x, y + static_cast<float>(yeniP.mesafe / 2), p.z});
     if (bosPlatformEkle) {
       const glm::vec3 q = yeni.position();
-      PlatformDogur(*bosPlatform.target, {q.x + static_cast<float>(yeniP.mesafe), q.y, q.z});
+      PlatformDogur(*bosPlatform.target, {q.x + static_cast<float>(yeniP.mesafe), sonrakiYukseklik(yeni, yeniP), q.z});
     }
   }
   const engine::GameObject& son = *doganSonPlatform;
+  const Platform& sonP = platformOf(son);
   const glm::vec3 p = son.position();
   const auto secim = static_cast<size_t>(random.R(0, static_cast<int>(bitisPlatformlari.size())));
-  PlatformDogur(*bitisPlatformlari[secim].target, {p.x + static_cast<float>(platformOf(son).mesafe), p.y, p.z});
+  PlatformDogur(*bitisPlatformlari[secim].target,
+                {p.x + static_cast<float>(sonP.mesafe), sonrakiYukseklik(son, sonP), p.z});
 }
 
 void OtomatikBolumOlusturucu::SahneyiBosalt() {
