@@ -14,6 +14,7 @@
 #include "game/services/bildirim_yonetimi.h"
 #include "game/services/reklam_yonetimi.h"
 #include "game/ui/metinler.h"
+#include "game/ui/puan_skala.h"
 #include "game/ui/sandik.h"
 
 namespace game {
@@ -140,6 +141,10 @@ void GunlukBonus::ParaSkalasiAcilsin() {
 }
 
 void GunlukBonus::HayirDugmeGorun() {
+  // Once the player has taken the offer there is nothing left to refuse.
+  const PuanSkala* skala =
+      paraPuanSkala ? paraPuanSkala->gameObject().getComponentInChildren<PuanSkala>(true) : nullptr;
+  if (skala && skala->puanvertiklandi) return;
   if (noThanksDugme) noThanksDugme->setActive(true);
 }
 
