@@ -24,9 +24,11 @@ void AltinFabrikasi::ParaDogur(int adet) {
   // and above it before they head for the counter.
   const auto x = static_cast<float>(static_cast<int>(o.localPosition().x));
   const auto y = static_cast<float>(static_cast<int>(o.localPosition().y));
+  // Unset, the coins share the spawner's parent, in whose space their first stop is counted.
+  engine::GameObject* ebeveyn = dogulacakTransform ? dogulacakTransform.get() : o.parent();
   for (int i = 0; i < adet; ++i) {
-    engine::GameObject& para = kaynaklar->instantiate(world(), *altinPrefab.target, dogulacakTransform.get(),
-                                                      o.position(), glm::quat(1, 0, 0, 0));
+    engine::GameObject& para =
+        kaynaklar->instantiate(world(), *altinPrefab.target, ebeveyn, o.position(), glm::quat(1, 0, 0, 0));
     // An interface object places itself as it joins its canvas; the spawner's spot is where it starts.
     para.setPosition(o.position());
     para.setLocalScale(glm::vec3(r.U(0.5f, 1.0f)));

@@ -1,5 +1,6 @@
 #include "game/ui/firlatma_skalasi.h"
 
+#include <cmath>
 #include <string>
 
 #include <glm/gtx/quaternion.hpp>
@@ -9,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/scene/physics_components.h"
 #include "engine/scene/resources.h"
+#include "engine/ui/button.h"
 #include "game/common/game_services.h"
 #include "game/control/bolumler_yonetimi.h"
 #include "game/player/oyuncu.h"
@@ -17,22 +19,18 @@
 
 namespace game {
 
-namespace {
-
-// The pointer's way over the scale and back.
-constexpr int kYol[] = {2, 3, 4, 3};
-
-}  // namespace
-
 void FirlatmaSkalasi::kaydet(engine::TypeRegistry& types) {
   types.add<FirlatmaSkalasi>("FirlatmaSkalasi")
+      .field("firlatDugme", &FirlatmaSkalasi::firlatDugme)
       .field("puanYazi", &FirlatmaSkalasi::puanYazi)
-      .field("adimSuresi", &FirlatmaSkalasi::adimSuresi)
+      .field("puan", &FirlatmaSkalasi::puan)
       .field("itmeOlcegi", &FirlatmaSkalasi::itmeOlcegi)
       .field("topPatlamaSes", &FirlatmaSkalasi::topPatlamaSes)
+      .method<&FirlatmaSkalasi::isaretciGecti>("CarpanGuncelle")
       .method<&FirlatmaSkalasi::Firlat>("Firlat")
       .method<&FirlatmaSkalasi::Firladi>("Firladi")
-      .method<&FirlatmaSkalasi::Kaybol>("Kaybol");
+      .method<&FirlatmaSkalasi::Kaybol>("Kaybol")
+      .method<&FirlatmaSkalasi::PaneliKapat>("PaneliKapat");
 }
 
 glm::vec3 FirlatmaSkalasi::itme(int puan) {
@@ -45,19 +43,22 @@ glm::vec3 FirlatmaSkalasi::itme(int puan) {
 }
 
 void FirlatmaSkalasi::onEnable() {
+  // The button calls the throw once however often the panel opens: a second call would fling the
+  // chef twice as hard.
+  if (firlatDugme) {
+    auto* dugme = firlatDugme->getComponent<engine::ui::Button>();
+    if (dugme && !dugme->boundTo("Firlat")) dugme->bind(*this, "Firlat");
+  }
   bolumYonetim = world().findObjectOfType<BolumlerYonetimi>();
   sesYonetimi = SesYonetimi::bul(world());
   if (!topPatlamaSes) coz(world(), topPatlamaSes);
-  dondu_ = false;
-  basladi_ = world().time().unscaledTime;
-  CarpanGuncelle(kYol[0]);
+  firlatildi_ = false;
 }
 
-void FirlatmaSkalasi::update() {
-  if (dondu_ || adimSuresi <= 0) return;
-  const auto adim = static_cast<long long>((world().time().unscaledTime - basladi_) / adimSuresi);
-  const int deger = kYol[adim % static_cast<long long>(std::size(kYol))];
-  if (deger != puan) CarpanGuncelle(deger);
+void FirlatmaSkalasi::isaretciGecti() {
+  const auto* a = gameObject().getComponent<engine::anim::Animator>();
+  const auto* olay = a ? a->currentEvent() : nullptr;
+  if (olay) CarpanGuncelle(static_cast<int>(std::lround(olay->value)));
 }
 
 void FirlatmaSkalasi::CarpanGuncelle(int deger) {
@@ -66,10 +67,12 @@ void FirlatmaSkalasi::CarpanGuncelle(int deger) {
 }
 
 void FirlatmaSkalasi::Firlat() {
-  if (dondu_) return;  // one throw a showing
-  dondu_ = true;
-  Oyuncu* oyuncu = world().findObjectOfType<Oyuncu>();
+  if (firlatildi_) return;
+  firlatildi_ = true;
+  oyuncu = world().findObjectOfType<Oyuncu>();
+  if (auto* a = gameObject().getComponent<engine::anim::Animator>()) a->setEnabled(false);  // the pointer stops
   if (!oyuncu) return;
+  const glm::vec3 kuvvet = itme(puan);
   if (sesYonetimi) sesYonetimi->SesCal(sesYonetimi->dugmeSesKaynak.get(), topPatlamaSes, 1);
   engine::GameObject& sef = oyuncu->gameObject();
   // Out of the ball before it bursts, or he would shrink with it.
@@ -94,18 +97,26 @@ void FirlatmaSkalasi::Firlat() {
   if (oyuncu->rb) {
     oyuncu->rb->setKinematic(false);
     oyuncu->rb->teleport();
-    oyuncu->rb->addForce(itme(puan) * itmeOlcegi, engine::physics::ForceMode::Acceleration);
+    oyuncu->rb->addForce(kuvvet * itmeOlcegi, engine::physics::ForceMode::Acceleration);
   }
   invoke("Kaybol", 0.5f);
 }
 
 void FirlatmaSkalasi::Firladi() {
-  Oyuncu* oyuncu = world().findObjectOfType<Oyuncu>();
+  if (!oyuncu) oyuncu = world().findObjectOfType<Oyuncu>();
   if (!oyuncu) return;
   if (auto* kutu = oyuncu->gameObject().getComponent<engine::physics::BoxCollider>()) kutu->setTrigger(false);
 }
 
+// The panel fades and then closes, so that the next pit opens it afresh.
 void FirlatmaSkalasi::Kaybol() {
+  engine::GameObject* panel = gameObject().parent();
+  if (auto* a = panel ? panel->getComponent<engine::anim::Animator>() : nullptr) a->setTrigger("Kaybol");
+  if (auto* a = gameObject().getComponent<engine::anim::Animator>()) a->setEnabled(true);
+  invoke("PaneliKapat", 0.3f);
+}
+
+void FirlatmaSkalasi::PaneliKapat() {
   if (engine::GameObject* panel = gameObject().parent()) panel->setActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "game/common/ses.h"
@@ -14,25 +15,26 @@ class TypeRegistry;
 namespace game {
 
 class BolumlerYonetimi;
+class Oyuncu;
 class SesYonetimi;
 
-// The pit's throw scale: a pointer runs over the multipliers 2, 3 and 4 until the player presses
-// the throw button; the ball then bursts and flings the chef out of the pit, the harder the
+// The pit's throw scale: its animation sweeps a pointer over the multipliers until the player
+// presses the throw button; the ball then bursts and flings the chef out of the pit, the harder the
 // higher the multiplier.
 class FirlatmaSkalasi : public engine::Component {
  public:
+  engine::Ref<engine::GameObject> firlatDugme;
   engine::Ref<engine::ui::Text> puanYazi;
-  int puan = 2;
-  float adimSuresi = 0.25f;  // seconds the pointer rests on each multiplier (real time)
+  int puan = 2;  // the multiplier under the pointer
+  engine::Ref<Oyuncu> oyuncu;
+  engine::Ref<BolumlerYonetimi> bolumYonetim;
+  engine::Ref<SesYonetimi> sesYonetimi;
   // The pushes are scaled to this world's gravity and bodies, as the knife's push is: at full
   // strength the chef would rise 300 units.
   float itmeOlcegi = 0.15f;
   Klip topPatlamaSes{"top_patlama"};  // the ball's burst, on the buttons' source
-  engine::Ref<BolumlerYonetimi> bolumYonetim;
-  engine::Ref<SesYonetimi> sesYonetimi;
 
   void onEnable() override;
-  void update() override;
 
   void CarpanGuncelle(int deger);
   void Firlat();
@@ -45,8 +47,11 @@ class FirlatmaSkalasi : public engine::Component {
   static void kaydet(engine::TypeRegistry& types);
 
  private:
-  bool dondu_ = false;  // the pointer has stopped
-  double basladi_ = 0;
+  // The pointer's animation names the multiplier it passes onto as its event's number.
+  void isaretciGecti();
+  void PaneliKapat();
+
+  bool firlatildi_ = false;  // one throw a showing
 };
 
 }  // namespace game
