@@ -165,6 +165,8 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
 
 void GameObject::attach(Component& c) {
   c.object_ = this;
+  ++changes_;
+  ++world_->hookChanges_;
   world_->registerHooks(c);
   componentHooks_ |= c.type_ ? c.hooks_ : ~HookMask{0};
   if (!initialised_ || !activeInHierarchy_) return;
@@ -178,6 +180,8 @@ void GameObject::attach(Component& c) {
 }
 
 void GameObject::recountHooks() {
+  ++changes_;
+  ++world_->hookChanges_;
   componentHooks_ = 0;
   for (const auto& c : components_) componentHooks_ |= c->type_ ? c->hooks_ : ~HookMask{0};
 }

@@ -32,7 +32,10 @@ class GameObject {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    ++changes_;
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -110,6 +113,10 @@ class GameObject {
   // The hooks its components take; a component of an unregistered class may take any.
   HookMask componentHooks() const { return componentHooks_; }
 
+  // Moves on when the layer is set, a component comes or goes, or the world pose changes after
+  // it was last read: a system that keeps a copy of the object compares it instead of the pose.
+  std::uint32_t changeCount() const { return changes_; }
+
   // Contact and visibility hooks of every live component of this object.
   void sendCollisionEnter(const Collision& c);
   void sendCollisionStay(const Collision& c);
@@ -140,6 +147,7 @@ class GameObject {
   }
   void refreshPose() const;
   void markMoved() {
+    ++changes_;
     if (!poseStale_) markTreeMoved();
   }
   void markTreeMoved();
@@ -158,6 +166,7 @@ class GameObject {
   bool removing_ = false;
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
+  std::uint32_t changes_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   World* world_;

@@ -80,6 +80,10 @@ class World {
   void setTimeScale(float scale);
   std::function<void(float)> onTimeScale;
 
+  // Moves on whenever a component comes to or goes from any object: lists of the objects that
+  // take a hook, kept elsewhere, hold while it stands.
+  std::uint64_t hookChanges() const { return hookChanges_; }
+
   Random& random() { return random_; }
   const TypeRegistry& types() const { return types_; }
 
@@ -174,6 +178,7 @@ class World {
   bool inFrame_ = false;
   int busy_ = 0;  // frames and creation hooks under way
   bool immediateRemovals_ = false;
+  std::uint64_t hookChanges_ = 0;
 };
 
 template <class T>

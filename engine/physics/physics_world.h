@@ -53,6 +53,9 @@ class PhysicsWorld {
   void destroyBody(BodyId body);
   bool contains(BodyId body) const;
   std::size_t bodyCount() const;
+  // Moves on whenever a body comes, goes or changes motion: a list of the dynamic bodies kept
+  // elsewhere holds while it stands.
+  std::uint64_t motionChanges() const;
 
   void setMotion(BodyId body, Motion motion);
   Motion motion(BodyId body) const;

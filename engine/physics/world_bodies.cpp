@@ -10,6 +10,7 @@ namespace engine::physics {
 
 BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   Impl& w = *impl_;
+  ++w.motionChanges;
   const BodyId id = w.bodies.insert(nullptr);
   auto& slot = *w.bodies.get(id);
   void* memory = w.bodyPool.allocate(sizeof(Body), alignof(Body));
@@ -30,6 +31,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
   Impl& w = *impl_;
   Body* b = w.body(id);
   if (!b) return;
+  ++w.motionChanges;
   if (w.hinges.size() > 0) w.removeHingesOf(id);
   w.wakePartners(*b);
   w.ledger.forgetBody(id.index);
@@ -40,11 +42,13 @@ void PhysicsWorld::destroyBody(BodyId id) {
 
 bool PhysicsWorld::contains(BodyId body) const { return impl_->body(body) != nullptr; }
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+std::uint64_t PhysicsWorld::motionChanges() const { return impl_->motionChanges; }
 
 void PhysicsWorld::setMotion(BodyId id, Motion motion) {
   Body* b = impl_->live(id);
   if (!b || b->motion == motion) return;
   b->motion = motion;
+  ++impl_->motionChanges;
   impl_->restructure(*b);
 }
 

@@ -120,6 +120,7 @@ struct PhysicsWorld::Impl {
   std::vector<BodyPtr> leaving;
   std::vector<std::unique_ptr<btBoxShape>> leavingShapes;  // Bullet may still point at them
   bool aabbsStale = false;                                 // Bullet refreshes bounds before a step, not after it
+  std::uint64_t motionChanges = 0;
 };
 
 }  // namespace engine::physics

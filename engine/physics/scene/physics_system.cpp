@@ -34,7 +34,8 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 std::uint64_t PhysicsSystem::track(GameObject& object, BodyId body, bool ownedByCollider) {
-  Entry e{Ref<GameObject>(&object), body, ownedByCollider, poseOf(object), object.layer(), object.components().size()};
+  Entry e{Ref<GameObject>(&object), body, ownedByCollider, poseOf(object), object.layer(), object.components().size(),
+          object.changeCount()};
   if (!free_.empty()) {
     const std::uint64_t id = free_.back();
     free_.pop_back();
@@ -153,10 +154,11 @@ void PhysicsSystem::syncPose(Rigidbody& rb) {
   }
 }
 
+// Only objects whose change count moved on since their entry last matched them are looked at.
 void PhysicsSystem::beforePhysicsStep(float) {
   for (Entry& e : entries_) {
     GameObject* o = e.object.get();
-    if (!o || !physics_.contains(e.body)) continue;
+    if (!o || o->changeCount() == e.seen || !physics_.contains(e.body)) continue;
     if (o->layer() != e.layer) {
       e.layer = o->layer();
       physics_.setLayer(e.body, e.layer & 31);
@@ -166,6 +168,7 @@ void PhysicsSystem::beforePhysicsStep(float) {
       physics_.setListensToTriggers(e.body, listensToTriggers(*o));
     }
     const Pose now = poseOf(*o);
+    e.seen = o->changeCount();
     if (samePose(now, e.written)) continue;
     // Code moved the object: kinematic bodies sweep there, the others jump.
     if (physics_.motion(e.body) == Motion::Kinematic) {
@@ -177,15 +180,29 @@ void PhysicsSystem::beforePhysicsStep(float) {
   }
 }
 
+void PhysicsSystem::listDynamic() {
+  dynamicAt_ = physics_.motionChanges();
+  dynamic_.clear();
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.object && physics_.motion(e.body) == Motion::Dynamic) dynamic_.push_back(i);
+  }
+}
+
 void PhysicsSystem::physicsStep(float dt) {
   physics_.step(dt);
-  for (Entry& e : entries_) {
+  if (dynamicAt_ != physics_.motionChanges()) listDynamic();
+  for (std::uint32_t i : dynamic_) {
+    Entry& e = entries_[i];
     GameObject* o = e.object.get();
-    if (!o || !physics_.contains(e.body) || physics_.motion(e.body) != Motion::Dynamic) continue;
+    if (!o || !physics_.contains(e.body)) continue;
+    const bool matched = o->changeCount() == e.seen;
     const Pose p = physics_.pose(e.body);
     o->setPosition(p.position);
     o->setRotation(p.rotation);
     e.written = poseOf(*o);
+    // What the step wrote needs no second look; a change made before it still does.
+    if (matched) e.seen = o->changeCount();
   }
   dispatch();
 }

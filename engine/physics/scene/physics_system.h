@@ -48,7 +48,8 @@ class PhysicsSystem : public System {
     bool ownedByCollider = false;
     Pose written;  // the pose last given to or taken from the object
     int layer = 0;
-    size_t components = 0;  // a component came or went: who listens may have changed
+    size_t components = 0;   // a component came or went: who listens may have changed
+    std::uint32_t seen = 0;  // the object's change count when all of the above last matched it
   };
 
   std::uint64_t track(GameObject& object, BodyId body, bool ownedByCollider);
@@ -58,11 +59,16 @@ class PhysicsSystem : public System {
   void addBoxes(Rigidbody& body, GameObject& at);
   BoxDesc boxDesc(const BoxCollider& collider, const GameObject& bodyObject) const;
   void dispatch();
+  void listDynamic();
 
   World& world_;
   PhysicsWorld physics_;
   std::vector<Entry> entries_;  // slot = userData - 1
   std::vector<std::uint64_t> free_;
+  // Entries of dynamic bodies, in slot order: the ones a step moves. Made again when the physics
+  // world's bodies or their motions change.
+  std::vector<std::uint32_t> dynamic_;
+  std::uint64_t dynamicAt_ = ~std::uint64_t{0};
   std::vector<Ref<GameObject>> colliderObjects_;  // box userData - 1 -> the collider's object
   std::vector<std::uint64_t> freeColliders_;
 };

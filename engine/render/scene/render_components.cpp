@@ -14,13 +14,13 @@ RenderScene* sceneOf(const Component& c) { return c.world().service<RenderScene>
 template <class T>
 void join(T* self, RenderScene*& scene, std::vector<T*> RenderScene::*list) {
   scene = sceneOf(*self);
-  if (scene) RenderScene::add(scene->*list, self);
+  if (scene) scene->add(scene->*list, self);
 }
 
 template <class T>
 void leave(T* self, RenderScene*& scene, std::vector<T*> RenderScene::*list) {
   // Looked up again: the scene may have gone before the objects at shutdown.
-  if (scene && sceneOf(*self) == scene) RenderScene::remove(scene->*list, self);
+  if (scene && sceneOf(*self) == scene) scene->remove(scene->*list, self);
   scene = nullptr;
 }
 

@@ -18,9 +18,14 @@ RenderScene::~RenderScene() {
 }
 
 void RenderScene::sortedCameras() {
+  // By depth, in order of enabling among equals; an insertion sort of a few cameras allocates nothing.
   order_.assign(cameras.begin(), cameras.end());
-  std::stable_sort(order_.begin(), order_.end(),
-                   [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+  for (size_t i = 1; i < order_.size(); ++i) {
+    CameraView* c = order_[i];
+    size_t j = i;
+    for (; j > 0 && c->depth < order_[j - 1]->depth; --j) order_[j] = order_[j - 1];
+    order_[j] = c;
+  }
   viewProjections_.clear();
   const float aspect = screen_.y > 0 ? static_cast<float>(screen_.x) / static_cast<float>(screen_.y) : 1.0f;
   for (const CameraView* c : order_) {
@@ -79,14 +84,8 @@ void RenderScene::endOfFrame() {
   frusta_.clear();
   for (const auto& vp : viewProjections_) frusta_.emplace_back(vp);
   // Only objects that hear it are tested, from a copy: handlers may enable or disable renderers.
-  snapshot_.clear();
-  for (BoxRenderer* box : boxes) {
-    if (box->gameObject().componentHooks() & kHookVisibility) {
-      snapshot_.push_back(box);
-    } else {
-      box->visible = false;  // a listener added later hears the view as it then is
-    }
-  }
+  if (listenersAt_ != listChanges_ || hooksAt_ != world_.hookChanges()) gatherListeners();
+  snapshot_.assign(listeners_.begin(), listeners_.end());
   for (BoxRenderer* box : snapshot_) {
     if (box->destroyed()) continue;
     const glm::mat4 world = box->worldMatrix();
@@ -100,6 +99,19 @@ void RenderScene::endOfFrame() {
     if (seen != box->visible) {
       box->visible = seen;
       box->gameObject().sendVisible(seen);
+    }
+  }
+}
+
+void RenderScene::gatherListeners() {
+  listenersAt_ = listChanges_;
+  hooksAt_ = world_.hookChanges();
+  listeners_.clear();
+  for (BoxRenderer* box : boxes) {
+    if (box->gameObject().componentHooks() & kHookVisibility) {
+      listeners_.push_back(box);
+    } else {
+      box->visible = false;  // a listener added later hears the view as it then is
     }
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -34,12 +35,14 @@ class RenderScene : public System {
   static bool bounds(const GameObject& object, glm::vec3& min, glm::vec3& max);
 
   template <class T>
-  static void add(std::vector<T*>& list, T* c) {
+  void add(std::vector<T*>& list, T* c) {
     list.push_back(c);
+    ++listChanges_;
   }
   template <class T>
-  static void remove(std::vector<T*>& list, T* c) {
+  void remove(std::vector<T*>& list, T* c) {
     std::erase(list, c);
+    ++listChanges_;
   }
 
   std::vector<BoxRenderer*> boxes;
@@ -52,13 +55,17 @@ class RenderScene : public System {
 
  private:
   void sortedCameras();
+  void gatherListeners();
 
   World& world_;
   glm::ivec2 screen_{540, 960};
   std::vector<CameraView*> order_;
   std::vector<glm::mat4> viewProjections_;
   std::vector<Frustum> frusta_;
+  // The boxes whose objects hear visibility, kept while neither the lists nor any object's hooks change.
+  std::vector<BoxRenderer*> listeners_;
   std::vector<BoxRenderer*> snapshot_;
+  std::uint64_t listChanges_ = 0, listenersAt_ = ~std::uint64_t{0}, hooksAt_ = 0;
 };
 
 }  // namespace engine::render

@@ -169,5 +169,39 @@ TEST_F(PhysicsScene, RemovingAnObjectRemovesItsBody) {
   EXPECT_EQ(physics.physics().bodyCount(), 0u);
 }
 
+// Each step looks only at the objects whose pose, layer or components changed; every way of
+// changing them must still reach the body before the step.
+TEST_F(PhysicsScene, ABodyFollowsEveryChangeOfItsObjectBeforeTheNextStep) {
+  GameObject& top = world.createObject("Ust");
+  GameObject& middle = world.createObject("Orta", &top);
+  world.initialise(top);
+  GameObject& knife = box("Bicak", {0, 0, 0}, true, /*kinematic=*/true);
+  knife.setParent(&middle);
+  GameObject& crate = box("Kutu", {0, 5, 0}, true, /*kinematic=*/true);
+  run(1);
+  auto at = [&](GameObject& o) { return physics.physics().pose(o.getComponent<Rigidbody>()->body()).position; };
+
+  crate.setLocalPosition({1, 5, 0});
+  crate.setLocalPosition({2, 5, 0});  // a second move while nothing has read the first
+  top.setLocalPosition({0, 1, 0});
+  top.setLocalPosition({0, 2, 0});  // the chain below is already stale
+  run(1);
+  EXPECT_EQ(at(crate), glm::vec3(2, 5, 0));
+  EXPECT_EQ(at(knife), glm::vec3(0, 2, 0));
+
+  EXPECT_EQ(knife.position(), glm::vec3(0, 2, 0));  // read by someone else before the move
+  middle.setLocalPosition({3, 0, 0});
+  crate.setLocalPosition({3, 5, 0});  // the step's own look left its pose unread
+  run(1);
+  EXPECT_EQ(at(knife), glm::vec3(3, 2, 0));
+  EXPECT_EQ(at(crate), glm::vec3(3, 5, 0));
+
+  crate.setLayer(5);
+  run(1);
+  EXPECT_EQ(physics.physics().layer(crate.getComponent<Rigidbody>()->body()), 5);
+  EXPECT_FALSE(physics.raycast({3, 3.5f, 0}, {0, 1, 0}, 10, ~(1u << 5)));
+  EXPECT_TRUE(physics.raycast({3, 3.5f, 0}, {0, 1, 0}, 10, 1u << 5));
+}
+
 }  // namespace
 }  // namespace engine::physics

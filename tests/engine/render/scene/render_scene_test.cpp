@@ -50,6 +50,23 @@ TEST_F(RenderSceneTest, ObjectsHearWhenTheyEnterAndLeaveTheViewWithoutAGpu) {
   EXPECT_EQ(log.seen, (std::vector<std::string>{"visible", "invisible", "visible"}));
 }
 
+// Only the boxes of listening objects are tested, a list kept between frames: a listener that
+// comes later, and a renderer switched off and on again, are heard from the next frame.
+TEST_F(RenderSceneTest, AListenerAddedLaterAndARendererEnabledAgainHearTheView) {
+  GameObject& box = world.createObject("Kutu");
+  auto& renderer = box.addComponent<BoxRenderer>();
+  world.initialise(box);
+  world.frame(0.02);
+  auto& log = box.addComponent<ViewLog>();
+  world.frame(0.02);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"visible"}));
+  renderer.setEnabled(false);
+  world.frame(0.02);
+  renderer.setEnabled(true);
+  world.frame(0.02);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"visible", "visible"})) << "a renderer switched off is out of view";
+}
+
 TEST_F(RenderSceneTest, ABurstThrowsItsCubesAndTheyAreGoneAfterTheirLifetime) {
   GameObject& o = world.createObject("Konfeti");
   auto& burst = o.addComponent<CubeBurst>();
