@@ -22,6 +22,7 @@ void Kaydir::awake() { oyunYonetimi = ilkOrnek<OyunYonetimi>(world()); }
 
 void Kaydir::HedefeKaydir(glm::vec3 ilkhedef, glm::vec3 sonrakihedef) {
   sure = world().random().U(0.2f, 0.4f);
+  yolda_ = true;
   startRoutine(ucus(ilkhedef, sonrakihedef));
 }
 
@@ -48,9 +49,19 @@ engine::Routine Kaydir::ucus(glm::vec3 ilkhedef, glm::vec3 sonrakihedef) {
 }
 
 void Kaydir::vardi() {
+  altinVer();
+  world().destroy(gameObject());
+}
+
+// Gold reaches the player only as coins: one that goes before it arrives must not take its gold
+// with it.
+void Kaydir::onDestroy() { altinVer(); }
+
+void Kaydir::altinVer() {
+  if (!yolda_) return;
+  yolda_ = false;
   if (!oyunYonetimi) oyunYonetimi = ilkOrnek<OyunYonetimi>(world());
   if (oyunYonetimi) oyunYonetimi->PuanEkle(kDeger);  // also brings the gold counter up to date
-  world().destroy(gameObject());
 }
 
 }  // namespace game

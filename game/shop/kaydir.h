@@ -16,6 +16,7 @@ class OyunYonetimi;
 
 // A reward coin's flight: it glides out to a first point, rests there a moment, glides to the gold
 // counter, adds its 10 gold on arrival and goes. Each glide eases out of its start and into its end.
+// A coin removed on its way (the scene reloads for the next level) still brings its gold.
 class Kaydir : public engine::Component {
  public:
   static constexpr int kDeger = 10;  // gold a coin brings
@@ -24,6 +25,7 @@ class Kaydir : public engine::Component {
   engine::Ref<OyunYonetimi> oyunYonetimi;
 
   void awake() override;
+  void onDestroy() override;
 
   // `ilkhedef` is a local position (the coin's parent's space), `sonrakihedef` a world position.
   void HedefeKaydir(glm::vec3 ilkhedef, glm::vec3 sonrakihedef);
@@ -36,6 +38,9 @@ class Kaydir : public engine::Component {
  private:
   engine::Routine ucus(glm::vec3 ilkhedef, glm::vec3 sonrakihedef);
   void vardi();
+  void altinVer();
+
+  bool yolda_ = false;  // flying, its gold not yet in the store
 };
 
 }  // namespace game

@@ -403,5 +403,18 @@ TEST_F(Rewards, TheVideoRewardButtonFliesItsGoldAsCoins) {
   }
 }
 
+// The next level can be chosen while coins still fly: the reload takes them away, not their gold.
+TEST_F(Rewards, CoinsCutShortByAReloadStillBringTheirGold) {
+  component<UIYonetimi>("UIYonetimi").AltinDogur(4);
+  runFor(0.3);
+  ASSERT_EQ(coins(), 4);
+  EXPECT_EQ(store->getInt("Altın"), 0);
+  scenes->load("Oduller");
+  runFor(0.2);
+  EXPECT_EQ(store->getInt("Altın"), 40);
+  runFor(2);
+  EXPECT_EQ(store->getInt("Altın"), 40);
+}
+
 }  // namespace
 }  // namespace game::test
