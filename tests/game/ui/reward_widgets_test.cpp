@@ -87,7 +87,7 @@ class Rewards : public ::testing::Test {
         {"name", "Arayuz"},
         {"components", {{{"type", "Canvas"}}}},
         {"children",
-         {{{"name", "AltinGosterge"}, {"components", {rect}}},
+         {{{"name", "altinGosterge"}, {"components", {rect}}},
           panel("kaybetmePaneli", false, {{{"template", "ui/SkipLevel"}, {"name", "kaybetmeSkipLevel"}}}),
           panel("puanKatlamaPaneli", false, {{{"template", "ui/PuanKatlaSkala"}}}),
           panel("sonrakiBolumPaneli", false, json::array()),
