@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/hooks.h"
@@ -53,7 +55,8 @@ class Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const { return activeAndEnabled_; }
-  bool destroyed() const { return !alive_.alive() || removing_; }
+  // Removal marks come first: a live component reads no second cache line for its flag.
+  bool destroyed() const { return removing_ || !alive_.alive(); }
   const TypeInfo* typeInfo() const { return type_; }
 
   // Calls the named method after `delay` game seconds; the name is looked up now, not then.
@@ -86,6 +89,39 @@ class Component {
   bool startQueued_ = false;
   bool removing_ = false;
   Alive alive_;
+};
+
+// Picks the components of class T among many: the cast is made about once for each registered
+// class it meets, not once for each component (a small table by class, a clash casts again). A
+// component of an unregistered class is cast each time.
+template <class T>
+class ComponentCast {
+ public:
+  T* operator()(Component& c) {
+    const TypeInfo* type = c.typeInfo();
+    if (!type) return dynamic_cast<T*>(&c);
+    Seen& seen = seen_[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::max_align_t)) % kSeen];
+    if (seen.type == type) return seen.isA ? known(c) : nullptr;
+    T* t = dynamic_cast<T*>(&c);
+    seen = {type, t != nullptr};
+    return t;
+  }
+
+ private:
+  // The class is known to be a T: a plain downcast where the language allows one.
+  static T* known(Component& c) {
+    if constexpr (requires { static_cast<T*>(&c); }) {
+      return static_cast<T*>(&c);
+    } else {
+      return dynamic_cast<T*>(&c);
+    }
+  }
+  struct Seen {
+    const TypeInfo* type = nullptr;
+    bool isA = false;
+  };
+  static constexpr std::size_t kSeen = 64;
+  Seen seen_[kSeen];
 };
 
 }  // namespace engine

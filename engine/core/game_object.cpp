@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/euler.h"
+#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -161,6 +162,12 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   attach(c);
   return c;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
+  component->type_ = &type;
+  component->hooks_ = type.hooks;
+  return addComponent(std::move(component));
 }
 
 void GameObject::attach(Component& c) {

@@ -40,7 +40,7 @@ class GameObject {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
-  bool destroyed() const { return !alive_.alive() || removing_; }
+  bool destroyed() const { return removing_ || !alive_.alive(); }
 
   // Scene this object's root belongs to.
   int scene() const;
@@ -97,6 +97,8 @@ class GameObject {
   template <class T, class... Args>
   T& addComponent(Args&&... args);
   Component& addComponent(std::unique_ptr<Component> component);
+  // For builders that made it from its class's description: no look-up of the class follows.
+  Component& addComponent(std::unique_ptr<Component> component, const TypeInfo& type);
   void removeComponent(Component& component);  // at the end of the frame
 
   template <class T>
@@ -107,6 +109,8 @@ class GameObject {
   T* getComponentInChildren(bool includeInactive = false) const;
   template <class T>
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive, ComponentCast<T>& as) const;
   template <class T>
   T* getComponentInParent() const;
   std::span<const std::unique_ptr<Component>> components() const { return components_; }
@@ -219,9 +223,18 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
 
 template <class T>
 void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  ComponentCast<T> as;
+  getComponentsInChildren(out, includeInactive, as);
+}
+
+template <class T>
+void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive, ComponentCast<T>& as) const {
   if (!includeInactive && !activeInHierarchy_) return;
-  getComponents(out);
-  for (auto* c : children_) c->getComponentsInChildren(out, includeInactive);
+  for (const auto& c : components_) {
+    if (c->destroyed()) continue;
+    if (T* t = as(*c)) out.push_back(t);
+  }
+  for (auto* c : children_) c->getComponentsInChildren(out, includeInactive, as);
 }
 
 template <class T>

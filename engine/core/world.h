@@ -183,9 +183,13 @@ class World {
 
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
+  ComponentCast<T> as;
   for (const auto& o : objects_) {
     if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-    if (auto* t = o->getComponent<T>()) return t;
+    for (const auto& c : o->components()) {
+      if (c->destroyed()) continue;
+      if (T* t = as(*c)) return t;
+    }
   }
   return nullptr;
 }
@@ -193,9 +197,13 @@ T* World::findObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
+  ComponentCast<T> as;
   for (const auto& o : objects_) {
     if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-    o->getComponents(out);
+    for (const auto& c : o->components()) {
+      if (c->destroyed()) continue;
+      if (T* t = as(*c)) out.push_back(t);
+    }
   }
   return out;
 }

@@ -60,11 +60,24 @@ class SelfRemover : public Component {
   void onDestroy() override { note("remover.destroy"); }
 };
 
+// Classes to find by: a base and its subclass, an interface beside Component, one left unregistered.
+class Sensor : public Component {};
+class Heat : public Sensor {};
+struct Listener {
+  virtual ~Listener() = default;
+  int heard = 0;
+};
+class Bell : public Component, public Listener {};
+class Loose : public Sensor {};
+
 const TypeRegistry& types() {
   return korvalen::test::typesOnce([](TypeRegistry& r) {
     r.add<Recorder>("Recorder").field("tag", &Recorder::tag).method<&Recorder::Ping>("Ping");
     r.add<Passive>("Passive");
     r.add<SelfRemover>("SelfRemover");
+    r.add<Sensor>("Sensor");
+    r.add<Heat>("Heat");
+    r.add<Bell>("Bell");
   });
 }
 
@@ -247,6 +260,34 @@ TEST_F(WorldTest, ScenesAndSurvivors) {
 TEST_F(WorldTest, PassiveComponentsAreOnNoFrameList) {
   EXPECT_EQ(types().of<Passive>()->hooks, 0u);
   EXPECT_EQ(types().of<Recorder>()->hooks, kHookFixedUpdate | kHookUpdate | kHookLateUpdate);
+}
+
+// A search remembers per class whether it is the one asked for; every kind of class must still come
+// out right, in the order of the objects, each time it is met.
+TEST_F(WorldTest, FindingByClassTakesSubclassesInterfacesAndUnregisteredClassesInOrder) {
+  GameObject& root = world.createObject("root");
+  std::vector<Component*> sensors, listeners, heats;
+  for (int round = 0; round < 3; ++round) {
+    GameObject& o = world.createObject("o" + std::to_string(round), &root);
+    heats.push_back(&o.addComponent<Heat>());
+    sensors.push_back(heats.back());
+    o.addComponent<Passive>();
+    Bell& bell = o.addComponent<Bell>();
+    listeners.push_back(&bell);
+    sensors.push_back(&o.addComponent<Sensor>());
+    sensors.push_back(&o.addComponent<Loose>());
+  }
+  world.initialise(root);
+  auto asComponents = [](const auto& found) { return std::vector<Component*>(found.begin(), found.end()); };
+  EXPECT_EQ(asComponents(world.findObjectsOfType<Sensor>()), sensors);
+  EXPECT_EQ(asComponents(world.findObjectsOfType<Heat>()), heats);
+  std::vector<Sensor*> inChildren;
+  root.getComponentsInChildren(inChildren);
+  EXPECT_EQ(asComponents(inChildren), sensors);
+  const std::vector<Listener*> found = world.findObjectsOfType<Listener>();
+  ASSERT_EQ(found.size(), 3u);
+  for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], dynamic_cast<Listener*>(listeners[i]));
+  EXPECT_EQ(world.findObjectOfType<Loose>(), dynamic_cast<Loose*>(sensors[2]));
 }
 
 TEST(RandomTest, RangesAndRepeatability) {
