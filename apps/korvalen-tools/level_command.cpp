@@ -1,5 +1,6 @@
 #include "apps/korvalen-tools/level_command.h"
 #include "apps/korvalen-tools/generate_command.h"
+#include "apps/korvalen-tools/solve_command.h"
 
 #include <charconv>
 #include <filesystem>
@@ -171,6 +172,7 @@ int runLevelCommand(std::span<const std::string_view> args, std::ostream& out, s
       return usageError(err, fmt::format("no content folder {}", content->string()));
     return check(*file, content, out, err);
   }
+  if (isSolveCommand(command)) return runSolveCommand(command, rest, out, err);
   if (command == "generate") return runGenerateCommand(rest, out, err);
   if (command == "rewrite") {
     if (rest.size() != 2) return usageError(err, "rewrite takes IN and OUT");

@@ -25,6 +25,11 @@ class ContentWork {
           return std::filesystem::is_directory(folder) ? engine::ClipLibrary::load(folder) : engine::ClipLibrary{};
         })) {}
 
+  // Libraries made before: a program that starts many runs of the same content makes them once.
+  ContentWork(engine::render::pictures::PictureLibrary pictures, engine::ClipLibrary clips)
+      : pictures_(std::async(std::launch::deferred, [p = std::move(pictures)]() mutable { return std::move(p); })),
+        clips_(std::async(std::launch::deferred, [c = std::move(clips)]() mutable { return std::move(c); })) {}
+
   // Wait for their work; each is taken once. takePictures() throws PictureFileError for the first
   // bad picture file; the clips name their bad files in errors().
   engine::render::pictures::PictureLibrary takePictures() { return pictures_.get(); }
