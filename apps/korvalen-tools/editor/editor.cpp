@@ -512,7 +512,7 @@ void Editor::drawPanel() {
   if (engine::GameObject* o = selected_.get()) {
     ImGui::Text("Selected: %s", o->name().c_str());
     glm::vec3 p = o->position();
-    glm::vec3 r = o->eulerAngles();
+    glm::vec3 r = o->eulerAngles() + glm::vec3(0.0f);  // -0 shows as 0
     glm::vec3 s = o->localScale();
     if (ImGui::DragFloat3("position", &p.x, 0.1f)) {
       o->setPosition(p);
