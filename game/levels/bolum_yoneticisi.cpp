@@ -88,14 +88,15 @@ bool BolumYoneticisi::yerlestir(const std::filesystem::path& kaynak) {
       validateLevel(kapsul.bolumNesneleriListesi, *kaynaklar, world(), std::nullopt, kaynak.string());
   if (!bulgular.ok()) return basarisiz(fmt::format("{}", fmt::join(bulgular.problems, "\n")));
   try {
-    for (NesneVerileri& kayit : kapsul.bolumNesneleriListesi) {
-      const glm::vec3 poz{kayit.pozX, kayit.pozY, kayit.pozZ};
-      // The record's turn too, as the game places it: a save must give back what was opened.
+    // Through the reader, which places each object at its record's position; the editor turns it
+    // as the record says too, as the game does, so that a save gives back what was opened.
+    KaydetYukleYonetimi::BolumYukle(kaynak, [this](NesneVerileri kayit, glm::vec3 poz, glm::quat) -> BolumNesnesi& {
       const glm::quat aci = engine::quatFromEuler({kayit.rotX, kayit.rotY, kayit.rotZ});
-      BolumNesnesiDogur(world(), std::move(kayit), poz, aci);
-    }
+      return BolumNesnesiDogur(world(), std::move(kayit), poz, aci);
+    });
   } catch (const std::exception& e) {
     // A template the scene cannot build, too: the level shows its error, not half its objects.
+    KaydetYukleYonetimi::BolumNesneleriListesiniTemizle();
     Temizle();
     return basarisiz(e.what());
   }
