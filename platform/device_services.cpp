@@ -1,6 +1,19 @@
 #include "platform/device_services.h"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace platform {
+namespace {
+
+// A scripted run is under privacy regulation only when asked: KORVALEN_PRIVACY_REGULATION set to
+// anything but "0".
+bool scriptedRegulation() {
+  const char* value = std::getenv("KORVALEN_PRIVACY_REGULATION");
+  return value && std::string_view(value) != "0";
+}
+
+}  // namespace
 
 DeviceServices makeDeviceServices(engine::harness::Trace& trace, DeviceKind kind, bool offline) {
   const bool desktop = kind == DeviceKind::Desktop;
@@ -10,7 +23,7 @@ DeviceServices makeDeviceServices(engine::harness::Trace& trace, DeviceKind kind
     s.localAdvertising = local.get();
     s.advertising = std::move(local);
   } else {
-    auto scripted = std::make_unique<ScriptedAdvertising>(trace);
+    auto scripted = std::make_unique<ScriptedAdvertising>(trace, scriptedRegulation());
     s.scriptedAdvertising = scripted.get();
     s.advertising = std::move(scripted);
   }

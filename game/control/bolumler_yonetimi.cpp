@@ -245,7 +245,7 @@ void BolumlerYonetimi::NormalBolumBasla() {
 void BolumlerYonetimi::BossBasla() {
   if (oyuncu) oyuncu->OyuncuBaslangicAyarlarinaDonsun();
   if (uiYonetimi) {
-    uiYonetimi->Goster(uiYonetimi->logo, "logo", false);
+    uiYonetimi->LogoyuGizle();
     uiYonetimi->AcilisPaneliniKapat();
   }
   tekrar = false;

@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 #include "game/common/game_services.h"
 #include "game/player/oyuncu.h"
 
@@ -23,7 +24,10 @@ void EkranaDokunma::update() {
   // Only the first finger counts; lifting it always reaches the chef, so a growing knife is
   // released even after the interface has disabled touches.
   const engine::Touch& dokunma = input->touch(0);
-  if (dokunma.phase == engine::TouchPhase::Began && dokunulabilir) {
+  // A touch that lands on the interface (a button, a panel) is the interface's, not the chef's.
+  const auto* arayuz = world().service<engine::ui::UiSystem>();
+  const bool arayuzde = arayuz && arayuz->isOverInterface(dokunma.fingerId);
+  if (dokunma.phase == engine::TouchPhase::Began && dokunulabilir && !arayuzde) {
     oyuncu->EkranaDokunuldu();
   } else if (dokunma.phase == engine::TouchPhase::Ended) {
     oyuncu->ParmakCekildi();

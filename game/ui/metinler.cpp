@@ -78,7 +78,11 @@ void MetinAnahtari::kaydet(engine::TypeRegistry& types) {
   types.add<MetinAnahtari>("MetinAnahtari").field("anahtar", &MetinAnahtari::anahtar);
 }
 
-void MetinAnahtari::awake() {
+void MetinAnahtari::hepsiniYaz(engine::World& world) {
+  for (MetinAnahtari* anahtar : world.findObjectsOfType<MetinAnahtari>(true)) anahtar->yaz();
+}
+
+void MetinAnahtari::yaz() {
   auto* yazi = gameObject().getComponent<engine::ui::Text>();
   if (!yazi) {
     MetinTablosu::bul(world()).bozuk(

@@ -60,12 +60,16 @@ std::string metin(engine::World& world, std::string_view anahtar, Degerler&&... 
   }
 }
 
-// Sets the Text beside it from the table when it wakes: the content names a key, not a text.
+// Sets the Text beside it from the table: the content names a key, not a text. It does so when it
+// wakes; the interface has those of hidden panels, which wake later, set when the scene starts.
 class MetinAnahtari : public engine::Component {
  public:
   std::string anahtar;
 
-  void awake() override;
+  void awake() override { yaz(); }
+  void yaz();
+  // Every key of the world, hidden ones included.
+  static void hepsiniYaz(engine::World& world);
 
   static void kaydet(engine::TypeRegistry& types);
 };

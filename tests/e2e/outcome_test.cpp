@@ -114,7 +114,9 @@ TEST(Outcome, ADismissedContinueVideoLeavesOnlyThePlayAgainButton) {
   const auto events = play(f, script, 13, {"--content", f.path("content").string()});
   EXPECT_EQ(lastStored(events, "IzlenenReklam"), 0);
   EXPECT_EQ(count(after(events, 11), "finish"), 0);
-  EXPECT_EQ(shown(after(events, 10.5), "kaybetmeTekrarOynaBolumu"), 0) << "it stayed on";
+  // While the offer runs the replay section waits; the dismissed video brings it.
+  EXPECT_EQ(shown(after(events, 3), "kaybetmeTekrarOynaBolumu"), 1);
+  EXPECT_EQ(shown(after(events, 11), "kaybetmeTekrarOynaBolumu"), 1);
   EXPECT_EQ(shown(after(events, 10.5), "kaybetmePaneli"), 0);
 }
 

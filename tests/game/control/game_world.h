@@ -20,6 +20,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_system.h"
 #include "game/common/game_services.h"
 #include "game/common/run_halt.h"
 #include "game/levels/level_file.h"
@@ -36,7 +37,8 @@ using korvalen::test::gameTypes;
 using korvalen::test::writeFile;
 
 // A world as the host builds it: a store in a fresh data folder, a trace, the resource store over a
-// content folder, the device stand-ins and the halt flag. Frames advance by 1/60 s.
+// content folder, the interface system reporting to the trace, the device stand-ins and the halt
+// flag. Frames advance by 1/60 s.
 class GameWorld {
   korvalen::test::TempFolder root_;  // first, so that it goes last, after the store and the trace
 
@@ -52,6 +54,8 @@ class GameWorld {
   }
   ~GameWorld() {
     scenes.reset();
+    if (world) world->clear();
+    ui.reset();
     world.reset();
   }
 
@@ -61,6 +65,9 @@ class GameWorld {
   // Builds the world over the content as it stands now and opens a scene; no frame has run yet.
   void open(const std::string& scene) {
     world = std::make_unique<engine::World>(gameTypes(), 7);
+    ui = std::make_unique<engine::ui::UiSystem>(*world);
+    ui->observer.visibility = [this](const engine::GameObject& o, bool visible) { trace.ui(o.name(), visible); };
+    ui->observer.text = [this](const engine::GameObject& o, std::string_view text) { trace.text(o.name(), text); };
     animations = std::make_unique<engine::anim::AnimationLibrary>();
     if (fs::is_directory(contentDir_ / "animations")) animations->loadFolder(contentDir_ / "animations");
     world->provide<engine::anim::AnimationLibrary>(animations.get());
@@ -104,6 +111,7 @@ class GameWorld {
   RunHalt halt;
   std::unique_ptr<engine::anim::AnimationLibrary> animations;
   std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::ui::UiSystem> ui;
   std::unique_ptr<engine::Resources> resources;
   std::unique_ptr<engine::SceneManager> scenes;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,22 @@ namespace game::test {
 // A small game scene of its own, with templates made for the test:
 //   Parca2      a platform of two blocks 5 apart     Bitis      a finish platform of one block
 //   BitisUzun   a finish platform of three blocks    Canavar    a boss monster
-// Level files are written per test; every record goes under "Platformlar".
+// and the game's own interface, bound as the game scene binds it. Level files are written per test;
+// every record goes under "Platformlar".
 class LevelStart : public ::testing::Test {
  protected:
   LevelStart() {
+    const fs::path shipped = fs::path(KORVALEN_SOURCE_DIR) / "content";
+    fs::copy(shipped / "prefabs" / "ui", game.content() / "prefabs" / "ui", fs::copy_options::recursive);
+    // The shop's and the daily bonus's panels stand empty: their managers are not in this scene.
+    for (const char* panel : {"skinlerPaneli", "bicaklarPaneli", "bonusPaneli"}) {
+      std::string dosya = panel;
+      dosya[0] = static_cast<char>(std::toupper(dosya[0]));
+      template_("ui/" + dosya, {{"name", panel}, {"active", false}, {"components", {{{"type", "UiRect"}}}}});
+    }
+    fs::copy(shipped / "animations", game.content() / "animations", fs::copy_options::recursive);
+    fs::create_directories(game.content() / "Resources");
+    fs::copy(shipped / "Resources" / "Metinler.json", game.content() / "Resources" / "Metinler.json");
     template_("Blok",
               {{"name", "Blok"},
                {"tag", "Zemin"},
@@ -57,6 +70,22 @@ class LevelStart : public ::testing::Test {
     level(number, {kayit("Parca2", 0), kayit("Bitis", 10)}, folder);
   }
 
+  // The interface controller as the game scene binds it, but for the cameras this scene lacks.
+  static json arayuzYonetimi() {
+    std::ifstream in(fs::path(KORVALEN_SOURCE_DIR) / "content" / "scenes" / "Oyun.json");
+    const json oyun = json::parse(in, nullptr, true, true);
+    for (const json& o : oyun["objects"]) {
+      if (o.value("name", "") != "UIYonetimi") continue;
+      json yonetim = o;
+      for (json& c : yonetim["components"]) {
+        c.erase("oyunKamerasi");
+        c.erase("satinAlmaKamerasi");
+      }
+      return yonetim;
+    }
+    return {{"name", "UIYonetimi"}, {"components", {{{"type", "UIYonetimi"}}}}};
+  }
+
   // The game scene with these progress-store settings and controller settings on top of the defaults.
   void scene(const json& store, const json& controller = json::object()) {
     json oyun = {{"type", "OyunYonetimi"}};
@@ -85,7 +114,9 @@ class LevelStart : public ::testing::Test {
         {{"name", "Platformlar"}},
         {{"name", "Eklenecekler"}},
         {{"name", "ZeminYonetimi"}, {"components", {{{"type", "ZeminYonetimi"}}}}},
-        {{"name", "UIYonetimi"}, {"components", {{{"type", "UIYonetimi"}}}}},
+        {{"template", "ui/Arayuz"}},
+        arayuzYonetimi(),
+
         {{"name", "EkranaDokunma"}, {"components", {{{"type", "EkranaDokunma"}}}}},
         {{"name", "BolumlerYonetimi"}, {"components", {bolumler}}},
     };
