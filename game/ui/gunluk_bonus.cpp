@@ -160,8 +160,11 @@ engine::DateTime GunlukBonus::ReadTimestamp(std::string_view key, engine::DateTi
 }
 
 void GunlukBonus::WriteTimestamp(std::string_view key, engine::DateTime time) {
-  if (engine::Store* store = storeOf(world()))
-    engine::writeTime(*store, key, time.withKind(engine::DateTimeKind::Local), kEvrensel);
+  engine::Store* store = storeOf(world());
+  if (!store) return;
+  // The same moment again (every pause and quit while nothing changed) leaves the store alone.
+  const std::string yazi = engine::toStoredText(time.withKind(engine::DateTimeKind::Local), kEvrensel);
+  if (store->getString(key) != yazi) store->setString(key, yazi);
 }
 
 }  // namespace game

@@ -101,18 +101,17 @@ TEST(DailyBonus, AClaimWithNoVideoOpensTheChestForGoodPays300AndCountsDownFrom23
   EXPECT_EQ(yazilar[0], "READY");
   EXPECT_EQ(yazilar[1], "23:59:59");
   EXPECT_EQ(yazilar[2], "23:59:58");
-  // The pause stores the moment and the resume reads it back: the count goes on where it was.
+  // A pause and a resume keep the count going where it was.
   EXPECT_EQ(yazilar.back(), "23:59:55");
 
   std::vector<nlohmann::json> kayitlar;
   for (const auto& e : events) {
     if (e["event"] == "store" && e["key"] == "ZamanSayacı") kayitlar.push_back(e);
   }
-  ASSERT_EQ(kayitlar.size(), 3u);  // the claim, the pause, the end of the run
+  // Written at the claim; the pause and the end of the run find the same moment stored.
+  ASSERT_EQ(kayitlar.size(), 1u);
   EXPECT_DOUBLE_EQ(kayitlar[0]["t"].get<double>(), 4.0);
-  EXPECT_DOUBLE_EQ(kayitlar[1]["t"].get<double>(), 6.0);
   EXPECT_EQ(kayitlar[0]["value"].get<std::string>().front(), '-');  // a local time's form
-  EXPECT_EQ(kayitlar[1]["value"], kayitlar[0]["value"]);
   EXPECT_NEAR(saklananAn(kayitlar[0]["value"]), unixAni(2026, 12, 24, 10, 0, 4), 1);
 
   EXPECT_EQ(clipCount(after(events, 3.9), "sandik_acilma_1"), 1);
