@@ -2,13 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
 #include "tests/game/control/level_fixture.h"
 
-// The win panel's multiplier pays in flying coins of 10 gold: the level's gold times the
-// multiplier, rounded down to a multiple of 10.
+// The gold counter's pulse, and the win panel's multiplier, which pays in flying coins of 10 gold:
+// the level's gold times the multiplier, rounded down to a multiple of 10.
 
 namespace game::test {
 namespace {
+
+using AltinSayaci = LevelStart;
+
+TEST_F(AltinSayaci, ALaterUpdateTakesOverAndThePulseStopsAtTheStoredGold) {
+  plainLevel(7);
+  startLevel(7);
+  auto& arayuz = *game.world->findObjectOfType<UIYonetimi>();
+  game.store->setInt("Altın", 100);
+  // Neither value is the stored gold: both would pulse and write for ever.
+  arayuz.PuanYazisiniGuncelle(50);
+  game.runUntil(game.world->time().unscaledTime + 0.05);
+  arayuz.PuanYazisiniGuncelle(70);
+  for (int i = 0; i < 30; ++i) {
+    game.frame();
+    ASSERT_EQ(arayuz.puanYazi->text, "70") << "the first routine no longer writes its value";
+  }
+  EXPECT_TRUE(arayuz.puanGosterge->getBool("Tuvesli"));
+  game.store->setInt("Altın", 70);
+  game.runUntil(game.world->time().unscaledTime + 0.3);
+  EXPECT_FALSE(arayuz.puanGosterge->getBool("Tuvesli"));
+  EXPECT_EQ(arayuz.anim, 0);
+}
 
 struct Katlama {
   int kazanilan;
