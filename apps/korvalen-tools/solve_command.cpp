@@ -40,7 +40,7 @@ constexpr int exitUsage = 2;
 
 constexpr std::string_view usage =
     "usage: korvalen-tools level solve FILE|N... | --all [--content DIR] [--out SCRIPT] [--jobs J] [--budget PLAYS]\n"
-    "                                 [--seed S] [--unsolved FILE] [--quiet]\n"
+    "                                 [--seed S] [--unsolved FILE] [--game PROGRAM] [--quiet]\n"
     "       korvalen-tools level replay N... | --all [--content DIR] [--game PROGRAM] [--jobs J]\n"
     "       korvalen-tools level difficulty [--content DIR] [--rhythms R] [--jobs J] [--csv FILE] [--chart FILE]\n";
 
@@ -151,11 +151,91 @@ std::string numbers(const std::vector<int>& levels) {
   return list;
 }
 
+// --- replay ------------------------------------------------------------------------------------
+
+struct Replayed {
+  bool won = false;
+  std::string why;
+};
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Plays one solution in the game program and reads its trace.
+// The game program of the same build: build/apps/korvalen/korvalen beside build/apps/korvalen-tools.
+fs::path gameBeside() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self.parent_path().parent_path() / "korvalen/korvalen";
+}
+
+Replayed replayOne(const fs::path& game, const fs::path& content, const fs::path& solution, int level,
+                   const fs::path& work) {
+  Replayed r;
+  const std::string script = readText(solution);
+  const auto touches = solver::readTouches(script);
+  if (!fs::is_regular_file(solution)) {
+    r.why = "no solution " + solution.string();
+    return r;
+  }
+  if (!touches || touches->empty()) {
+    r.why = "the solution is not a script of touches";
+    return r;
+  }
+  fs::create_directories(work / "data");
+  {
+    engine::Store store(work / "data");
+    store.setInt("BölümNo", level);
+  }
+  const solver::PlayContent play(content, level);
+  const double seconds = touches->back().up + 12;
+  const std::string command = fmt::format(
+      "{} --headless --seed {} --clock {} --seconds {:.3f} --data-dir {} --content {} --script {} "
+      "--trace {} >{} 2>&1",
+      quoted(game.string()), solver::kSeed, solver::kClock, seconds, quoted((work / "data").string()),
+      quoted(play.dir().string()), quoted(solution.string()), quoted((work / "t.jsonl").string()),
+      quoted((work / "out.txt").string()));
+  const int status = std::system(command.c_str());
+  const int exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (exit != 0) {
+    r.why = fmt::format("the game exited with {}: {}", exit, readText(work / "out.txt"));
+    return r;
+  }
+  std::ifstream trace(work / "t.jsonl");
+  int levels = 0;
+  for (std::string line; std::getline(trace, line);) {
+    const auto e = nlohmann::json::parse(line, nullptr, false);
+    if (e.is_discarded()) continue;
+    if (e.value("event", "") == "level") {
+      ++levels;
+      if (e.value("number", 0) != level) {
+        r.why = fmt::format("the game played level {}", e.value("number", 0));
+        return r;
+      }
+    }
+    if (e.value("event", "") != "ui" || e.value("visible", false) != true) continue;
+    if (e.value("name", "") == "kaybetmePaneli") {
+      r.why = fmt::format("lost at {:.2f} s", e.value("t", 0.0));
+      return r;
+    }
+    if (e.value("name", "") == "kazanmaPaneli") {
+      r.won = levels == 1;
+      if (!r.won) r.why = "the level did not start once";
+      return r;
+    }
+  }
+  r.why = fmt::format("no result panel within {:.1f} s", seconds);
+  return r;
+}
+
 // --- solve -------------------------------------------------------------------------------------
 
 int solveCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   int code = 0;
-  const auto w = readWords(args, {"--content", "--out", "--jobs", "--budget", "--seed", "--unsolved"},
+  const auto w = readWords(args, {"--content", "--out", "--jobs", "--budget", "--seed", "--unsolved", "--game"},
                            {"--all", "--quiet"}, err, code);
   if (!w) return code;
   const fs::path content = w->option("--content").value_or(solver::defaultContent().string());
@@ -218,14 +298,35 @@ int solveCommand(std::span<const std::string_view> args, std::ostream& out, std:
   }
   const auto runner = solver::makeTrialRunner(play->dir(), std::min(jobs, 64));
   const bool quiet = w->flag("--quiet");
+  const std::uint64_t firstSeed = settings.seed;
+  const fs::path game = w->option("--game").value_or(gameBeside().string());
   std::vector<int> unsolved;
   const auto started = std::chrono::steady_clock::now();
   for (int level : levels) {
     settings.level = level;
     const auto levelStarted = std::chrono::steady_clock::now();
-    const auto report = solver::solve(*runner, settings, [&](std::string_view line) {
-      if (!quiet) out << fmt::format("Bolum{}: {}\n", level, line) << std::flush;
-    });
+    solver::SearchReport report;
+    std::string refused;
+    // A script is kept only once the game itself wins with it; a game that crashes on it, or
+    // plays it otherwise, sends the search on with the next seed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      settings.seed = firstSeed + static_cast<std::uint64_t>(attempt);
+      report = solver::solve(*runner, settings, [&](std::string_view line) {
+        if (!quiet) out << fmt::format("Bolum{}: {}\n", level, line) << std::flush;
+      });
+      if (!report.solved || !fs::is_regular_file(game)) break;
+      const fs::path work = fs::temp_directory_path() / fmt::format("korvalen-check-{}-{}", ::getpid(), level);
+      writeFile(work / "script.txt", solver::scriptText(report.touches));
+      const Replayed check = replayOne(game, play->dir(), work / "script.txt", level, work);
+      std::error_code ignored;
+      fs::remove_all(work, ignored);
+      if (check.won) break;
+      refused = check.why;
+      err << fmt::format("Bolum{}: the game does not win with the script found with seed {}: {}\n", level,
+                         settings.seed, check.why);
+      report.solved = false;
+      report.why = "the game does not win with the scripts found: " + refused;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStarted).count();
     if (report.crashes > 0) {
       err << fmt::format("Bolum{}: the game crashed in {} plays; the first: {}\n", level, report.crashes, report.crash);
@@ -258,87 +359,13 @@ int solveCommand(std::span<const std::string_view> args, std::ostream& out, std:
   return unsolved.empty() ? 0 : exitFailed;
 }
 
-// --- replay ------------------------------------------------------------------------------------
-
-struct Replayed {
-  bool won = false;
-  std::string why;
-};
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Plays one solution in the game program and reads its trace.
-Replayed replayOne(const fs::path& game, const fs::path& content, const fs::path& solution, int level,
-                   const fs::path& work) {
-  Replayed r;
-  const std::string script = readText(solution);
-  const auto touches = solver::readTouches(script);
-  if (!fs::is_regular_file(solution)) {
-    r.why = "no solution " + solution.string();
-    return r;
-  }
-  if (!touches || touches->empty()) {
-    r.why = "the solution is not a script of touches";
-    return r;
-  }
-  fs::create_directories(work / "data");
-  {
-    engine::Store store(work / "data");
-    store.setInt("BölümNo", level);
-  }
-  const solver::PlayContent play(content, level);
-  const double seconds = touches->back().up + 12;
-  const std::string command = fmt::format(
-      "{} --headless --seed {} --clock {} --seconds {:.3f} --data-dir {} --content {} --script {} "
-      "--trace {} >{} 2>&1",
-      quoted(game.string()), solver::kSeed, solver::kClock, seconds, quoted((work / "data").string()),
-      quoted(play.dir().string()), quoted(solution.string()), quoted((work / "t.jsonl").string()),
-      quoted((work / "out.txt").string()));
-  const int status = std::system(command.c_str());
-  const int exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (exit != 0) {
-    r.why = fmt::format("the game exited with {}: {}", exit, readText(work / "out.txt"));
-    return r;
-  }
-  std::ifstream trace(work / "t.jsonl");
-  int levels = 0;
-  for (std::string line; std::getline(trace, line);) {
-    const auto e = nlohmann::json::parse(line, nullptr, false);
-    if (e.is_discarded()) continue;
-    if (e.value("event", "") == "level") {
-      ++levels;
-      if (e.value("number", 0) != level) {
-        r.why = fmt::format("the game played level {}", e.value("number", 0));
-        return r;
-      }
-    }
-    if (e.value("event", "") != "ui" || e.value("visible", false) != true) continue;
-    if (e.value("name", "") == "kaybetmePaneli") {
-      r.why = fmt::format("lost at {:.2f} s", e.value("t", 0.0));
-      return r;
-    }
-    if (e.value("name", "") == "kazanmaPaneli") {
-      r.won = levels == 1;
-      if (!r.won) r.why = "the level did not start once";
-      return r;
-    }
-  }
-  r.why = fmt::format("no result panel within {:.1f} s", seconds);
-  return r;
-}
-
 int replayCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   int code = 0;
   const auto w = readWords(args, {"--content", "--game", "--jobs"}, {"--all"}, err, code);
   if (!w) return code;
   const fs::path content = w->option("--content").value_or(solver::defaultContent().string());
   if (!fs::is_directory(content)) return usageError(err, fmt::format("no content folder {}", content.string()));
-  const fs::path game = w->option("--game").value_or(
-      (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "korvalen/korvalen").string());
+  const fs::path game = w->option("--game").value_or(gameBeside().string());
   if (!fs::is_regular_file(game)) return usageError(err, fmt::format("no game program {} (use --game)", game.string()));
   int jobs = defaultJobs();
   if (auto v = w->option("--jobs")) {

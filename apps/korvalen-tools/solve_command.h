@@ -5,11 +5,12 @@
 #include <string_view>
 
 // korvalen-tools level solve FILE|N... | --all  [--content DIR] [--out SCRIPT] [--jobs J] [--budget PLAYS]
-//                                                [--seed S] [--unsolved FILE] [--quiet]
+//                                                [--seed S] [--unsolved FILE] [--game PROGRAM] [--quiet]
 //   searches touch scripts, played headless in this program's worker processes at full speed, until
-//   one ends the level in the win panel, and writes it: to SCRIPT for one level, otherwise to the
-//   content's Resources/Cozumler/Bolum<N>.txt. A level with no script found within the budget is
-//   named with the reason; the exit code is then 1.
+//   one ends the level in the win panel, plays it once more in the game program (when there is
+//   one; a script the game does not win with is searched again with the next seed) and writes it:
+//   to SCRIPT for one level, otherwise to the content's Resources/Cozumler/Bolum<N>.txt. A level
+//   with no script found within the budget is named with the reason; the exit code is then 1.
 // korvalen-tools level replay N... | --all  [--content DIR] [--game PROGRAM] [--jobs J]
 //   plays each level's solution in the game program (default: the korvalen beside this program),
 //   headless, and checks that the win panel opens and the lose panel never does. Exit 1 when any

@@ -21,8 +21,8 @@ struct SearchSettings {
   int level = 1;
   std::uint64_t seed = 1;  // the search's own draws; the same seed finds the same script
   int budget = 6000;       // plays at most
-  int beam = 4;            // plays kept each round
-  int branching = 8;       // new touches tried on each kept play
+  int beam = 3;            // plays kept each round
+  int branching = 5;       // new touches tried on each kept play
 };
 
 struct SearchReport {
