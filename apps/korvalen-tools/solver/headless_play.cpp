@@ -126,6 +126,7 @@ class Run {
       if (!visible || panel_ != Outcome::Unfinished) return;
       if (o.name() == "kazanmaPaneli") panel_ = Outcome::Won;
       if (o.name() == "kaybetmePaneli") panel_ = Outcome::Lost;
+      if (o.name() == "firlatmaPaneli") throwPanel_ = world_.time().unscaledTime;
     };
     parts_->ui().observer.text = nullptr;
     input_.setScreenSize(glm::vec2(kScreen));
@@ -151,6 +152,10 @@ class Run {
     while (world_.time().unscaledTime + 1e-9 < until) {
       input_.beginFrame();
       for (const auto& e : player.due(world_.time().unscaledTime)) {
+        if (const auto* press = std::get_if<engine::harness::PressCommand>(&e.command)) {
+          parts_->ui().press(press->operation);
+          continue;
+        }
         const auto& touch = std::get<engine::harness::TouchCommand>(e.command);
         if (touch.phase == engine::harness::TouchPhase::Down) input_.fingerDown(touch.finger);
         if (touch.phase == engine::harness::TouchPhase::Up) input_.fingerUp(touch.finger);
@@ -190,6 +195,11 @@ class Run {
           until = std::max(until, now + 6);
         }
       }
+      // A pit holds the chef until its button is pressed: the search presses it next.
+      if (throwPanel_ > lastUp && result.throwPanel < 0) {
+        result.throwPanel = throwPanel_;
+        until = std::min(until, now + 0.3);
+      }
       if (panel_ != Outcome::Unfinished) {
         result.outcome = panel_;
         result.end = now;
@@ -223,6 +233,7 @@ class Run {
   engine::Ref<game::Oyuncu> chef_;
   engine::Ref<game::BolumlerYonetimi> controller_;
   Outcome panel_ = Outcome::Unfinished;
+  double throwPanel_ = -1;
 };
 
 }  // namespace

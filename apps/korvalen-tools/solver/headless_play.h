@@ -31,6 +31,7 @@ struct PlayResult {
   float reach = 0;           // how far the chef himself stands from his start at the end
   double settled = -1;       // when the chef first stood on ground after the last touch, or -1
   int bossHits = 0;          // lives the monster lost
+  double throwPanel = -1;    // when a pit's throw panel opened after the last touch, waiting for its button
   std::uint64_t frames = 0;  // frames played
   std::string message;       // for a broken run: why
 };

@@ -47,6 +47,11 @@ class Draw {
 Node extend(const Node& n, Draw& draw, double flipChance) {
   Node child;
   child.touches = n.touches;
+  if (n.result.throwPanel >= 0) {
+    const double at = scriptTime(std::max(n.result.throwPanel + draw.between(0.1, 1.5), lastUp(n) + kGap));
+    child.touches.push_back({at, at, true});
+    return child;
+  }
   const double base = n.result.settled >= 0 ? n.result.settled : lastUp(n);
   const double wait = draw.chance(0.7) ? draw.between(0.02, 0.45) : draw.between(0.45, 1.5);
   const double down = scriptTime(std::max(base + wait, lastUp(n) + kGap));

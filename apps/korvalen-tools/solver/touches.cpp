@@ -14,7 +14,10 @@ double scriptTime(double seconds) { return std::round(seconds * 1000) / 1000; }
 std::string scriptText(std::span<const Touch> touches, std::span<const std::string> header) {
   std::string text;
   for (const auto& line : header) text += "# " + line + "\n";
-  for (const Touch& t : touches) text += fmt::format("{:.3f} touch down\n{:.3f} touch up\n", t.down, t.up);
+  for (const Touch& t : touches) {
+    text += t.throwPress ? fmt::format("{:.3f} press {}\n", t.down, kThrowOperation)
+                         : fmt::format("{:.3f} touch down\n{:.3f} touch up\n", t.down, t.up);
+  }
   return text;
 }
 
@@ -24,6 +27,11 @@ std::optional<std::vector<Touch>> readTouches(std::string_view script) {
   std::vector<Touch> touches;
   bool down = false;
   for (const auto& e : std::get<engine::harness::Script>(parsed).events()) {
+    if (const auto* press = std::get_if<engine::harness::PressCommand>(&e.command)) {
+      if (down || press->operation != kThrowOperation) return std::nullopt;
+      touches.push_back({e.time, e.time, true});
+      continue;
+    }
     const auto* touch = std::get_if<engine::harness::TouchCommand>(&e.command);
     if (!touch || touch->finger != 0) return std::nullopt;
     if (touch->phase == engine::harness::TouchPhase::Down) {

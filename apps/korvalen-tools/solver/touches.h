@@ -10,11 +10,16 @@
 
 namespace solver {
 
-// One touch of finger 0, in unscaled seconds since the start of the run.
+// One touch of finger 0, in unscaled seconds since the start of the run; or, with `throwPress`, a
+// click at `down` on the throw panel's button that a pit opens.
 struct Touch {
   double down = 0;
   double up = 0;
+  bool throwPress = false;
 };
+
+// The operation of the throw panel's button.
+inline constexpr const char* kThrowOperation = "Firlat";
 
 // The script the game plays: a `touch down` and a `touch up` line per touch, times in
 // milliseconds, which is what the game reads back. `header` lines come first as comments.

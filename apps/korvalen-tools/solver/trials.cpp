@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 std::string requestLine(const Trial& t) {
   std::string line = fmt::format("{} {:.3f} {}", t.level, t.until, t.touches.size());
-  for (const Touch& touch : t.touches) line += fmt::format(" {:.3f} {:.3f}", touch.down, touch.up);
+  for (const Touch& touch : t.touches)
+    line += fmt::format(" {:.3f} {:.3f} {}", touch.down, touch.up, touch.throwPress ? 1 : 0);
   return line + "\n";
 }
 
@@ -33,7 +34,9 @@ bool parseRequest(const std::string& line, Trial& t) {
   if (!(in >> t.level >> t.until >> n) || n > 100000) return false;
   t.touches.resize(n);
   for (Touch& touch : t.touches) {
-    if (!(in >> touch.down >> touch.up)) return false;
+    int press = 0;
+    if (!(in >> touch.down >> touch.up >> press)) return false;
+    touch.throwPress = press != 0;
   }
   return true;
 }
@@ -41,15 +44,15 @@ bool parseRequest(const std::string& line, Trial& t) {
 std::string resultLine(const PlayResult& r) {
   std::string message = r.message;
   for (char& c : message) c = c == '\n' ? ' ' : c;
-  return fmt::format("{} {:.6f} {:.6f} {:.6f} {:.6f} {} {} {}\n", static_cast<int>(r.outcome), r.end, r.ground, r.reach,
-                     r.settled, r.bossHits, r.frames, message);
+  return fmt::format("{} {:.6f} {:.6f} {:.6f} {:.6f} {} {} {:.6f} {}\n", static_cast<int>(r.outcome), r.end, r.ground,
+                     r.reach, r.settled, r.bossHits, r.frames, r.throwPanel, message);
 }
 
 PlayResult parseResult(const std::string& line) {
   std::istringstream in(line);
   PlayResult r;
   int outcome = 0;
-  if (!(in >> outcome >> r.end >> r.ground >> r.reach >> r.settled >> r.bossHits >> r.frames)) {
+  if (!(in >> outcome >> r.end >> r.ground >> r.reach >> r.settled >> r.bossHits >> r.frames >> r.throwPanel)) {
     r.outcome = Outcome::Broken;
     r.message = "a worker answered: " + line;
     return r;

@@ -26,16 +26,19 @@ void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
 class TouchScript : public ::testing::TestWithParam<BadLine> {};
 
 TEST(TouchScriptText, ReadsBackTheTouchesItWrites) {
-  const std::vector<solver::Touch> touches{{3.5, 3.85}, {6.017, 6.2}, {6.4, 6.45}};
+  // The last one clicks the throw panel's button after a pit.
+  const std::vector<solver::Touch> touches{{3.5, 3.85}, {6.017, 6.2}, {6.4, 6.45}, {9.25, 9.25, true}};
   const std::vector<std::string> header{"a comment"};
   const std::string text = solver::scriptText(touches, header);
   EXPECT_THAT(text, HasSubstr("# a comment\n3.500 touch down\n3.850 touch up\n"));
+  EXPECT_THAT(text, HasSubstr("\n9.250 press Firlat\n"));
   const auto back = solver::readTouches(text);
   ASSERT_TRUE(back);
   ASSERT_EQ(back->size(), touches.size());
   for (size_t i = 0; i < touches.size(); ++i) {
     EXPECT_DOUBLE_EQ((*back)[i].down, touches[i].down);
     EXPECT_DOUBLE_EQ((*back)[i].up, touches[i].up);
+    EXPECT_EQ((*back)[i].throwPress, touches[i].throwPress);
   }
 }
 
@@ -47,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TouchScript,
                          ::testing::Values(BadLine{"NoUp", "1 touch down\n"}, BadLine{"UpFirst", "1 touch up\n"},
                                            BadLine{"TwoDowns", "1 touch down\n2 touch down\n3 touch up\n"},
                                            BadLine{"SecondFinger", "1 touch down 1\n2 touch up 1\n"},
-                                           BadLine{"Press", "1 press SonrakiBolum\n"},
+                                           BadLine{"OtherButton", "1 press SonrakiBolum\n"},
                                            BadLine{"Cancel", "1 touch down\n2 touch cancel\n"},
                                            BadLine{"NotAScript", "soon touch down\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
