@@ -32,11 +32,13 @@ std::optional<int> whole(std::string_view text) {
   return value;
 }
 
-// The game as the build lays it out: build/apps/korvalen/korvalen beside build/apps/korvalen-tools.
+// The game beside this program: in the same folder once installed (bin/korvalen), or as the
+// build lays it out (apps/korvalen/korvalen beside apps/korvalen-tools).
 fs::path gameBesideUs() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return "korvalen";
+  if (fs::exists(self.parent_path() / "korvalen")) return self.parent_path() / "korvalen";
   return self.parent_path().parent_path() / "korvalen" / "korvalen";
 }
 
