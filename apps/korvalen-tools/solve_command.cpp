@@ -473,14 +473,26 @@ int difficultyCommand(std::span<const std::string_view> args, std::ostream& out,
           {level, solver::randomRhythm(static_cast<std::uint32_t>(i + 1), kRhythmSeconds), kRhythmSeconds});
     }
   }
+  // Each level's solution too: how far it goes is the length of the course.
+  std::vector<std::optional<std::vector<Touch>>> solutions;
+  for (int level : levels) {
+    solutions.push_back(solver::readTouches(readText(solutionFile(content, level))));
+    if (solutions.back() && !solutions.back()->empty())
+      trials.push_back({level, *solutions.back(), solutions.back()->back().up + 12});
+  }
   const auto results = runner->run(trials);
-  std::string csv = "level,type,rhythms,won,share,solver_plays,solution_seconds\n";
+  size_t solutionResult = levels.size() * static_cast<size_t>(rhythms);
+  std::string csv = "level,type,rhythms,won,share,mean_course_share,solver_plays,solution_seconds\n";
   std::string chart = fmt::format(
       "Share of {} random rhythms (mostly short taps, now and then a long hold) that finish each shipped level,\n"
-      "and the plays the solver needed to find its solution. # = 5 % of rhythms finishing.\n\n",
+      "the mean share of the course they cross before they fall or are caught (normal levels), and the plays\n"
+      "the solver needed to find its solution. # = 5 % of rhythms finishing.\n\n",
       rhythms);
   for (size_t l = 0; l < levels.size(); ++l) {
     int won = 0;
+    double course = 0, crossed = 0;
+    const bool solved = solutions[l] && !solutions[l]->empty();
+    if (solved) course = results[solutionResult++].ground;
     for (int i = 0; i < rhythms; ++i) {
       const auto& r = results[l * static_cast<size_t>(rhythms) + static_cast<size_t>(i)];
       if (r.outcome == solver::Outcome::Broken) {
@@ -488,17 +500,22 @@ int difficultyCommand(std::span<const std::string_view> args, std::ostream& out,
         return exitFailed;
       }
       won += r.outcome == solver::Outcome::Won;
+      if (course > 0) crossed += r.outcome == solver::Outcome::Won ? 1.0 : std::clamp(r.ground / course, 0.0, 1.0);
     }
+    const bool normal = typeOf(levels[l]) == "Normal" && course > 0;
+    const std::string meanCrossed = normal ? fmt::format("{:.3f}", crossed / rhythms) : "";
     const std::string solution = readText(solutionFile(content, levels[l]));
     const auto plays = playsOf(solution);
-    const auto touches = solver::readTouches(solution);
+    const auto& touches = solutions[l];
     const double share = static_cast<double>(won) / rhythms;
     const std::string length = touches && !touches->empty() ? fmt::format("{:.1f}", touches->back().up) : "";
-    csv += fmt::format("{},{},{},{},{:.3f},{},{}\n", levels[l], typeOf(levels[l]), rhythms, won, share,
+    csv += fmt::format("{},{},{},{},{:.3f},{},{},{}\n", levels[l], typeOf(levels[l]), rhythms, won, share, meanCrossed,
                        plays ? std::to_string(*plays) : "", length);
     const int bar = static_cast<int>(std::lround(share * 20));
-    chart += fmt::format("{:>4} {:<6} |{:<20}| {:>5.1f} %  solver plays {:>6}\n", levels[l], typeOf(levels[l]),
-                         std::string(static_cast<size_t>(bar), '#'), share * 100, plays ? std::to_string(*plays) : "-");
+    chart += fmt::format("{:>4} {:<6} |{:<20}| {:>5.1f} %  course crossed {:>5}  solver plays {:>6}\n", levels[l],
+                         typeOf(levels[l]), std::string(static_cast<size_t>(bar), '#'), share * 100,
+                         normal ? fmt::format("{:.0f} %", 100 * crossed / rhythms) : "-",
+                         plays ? std::to_string(*plays) : "-");
   }
   if (auto v = w->option("--csv")) {
     if (!writeFile(*v, csv)) {
