@@ -82,7 +82,10 @@ class WindowedAdverts : public ::testing::Test {
     if (!display.available()) GTEST_SKIP() << display.reason();
     // The GL driver keeps memory to the end of the process; under the leak checker that is not ours.
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+    // Windowed runs ask for consent where regulation applies; these are about the adverts.
+    setenv("KORVALEN_PRIVACY_REGULATION", "0", 1);
   }
+  void TearDown() override { unsetenv("KORVALEN_PRIVACY_REGULATION"); }
   Outcome windowed(const std::vector<std::string>& extra) {
     std::vector<std::string> args{"--data-dir", f.data().string(), "--content", f.path("content").string(),
                                   "--trace",    trace.string()};
@@ -232,7 +235,7 @@ TEST_F(WindowedAdverts, TheLosePanelsContinueIsWonByWatchingTheVideoWithTheMouse
   });
   if (offered) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    mouse.click(kLeft + 270, kTop + 440);  // "İZLE VE DEVAM ET"
+    mouse.click(kLeft + 270, kTop + 530);  // "CONTINUE"
   }
   const bool showing =
       offered && waitFor(trace, 5, [](const auto& e) { return e["event"] == "ad" && e["op"] == "rewarded_show"; });

@@ -52,18 +52,14 @@ class GameWorld {
     devices = platform::makeDeviceServices(trace, platform::DeviceKind::Scripted);
     ads = devices.scriptedAdvertising;
   }
-  ~GameWorld() {
-    scenes.reset();
-    if (world) world->clear();
-    ui.reset();
-    world.reset();
-  }
+  ~GameWorld() { close(); }
 
   fs::path data() const { return root_ / "data"; }
   const fs::path& content() const { return contentDir_; }
 
   // Builds the world over the content as it stands now and opens a scene; no frame has run yet.
   void open(const std::string& scene) {
+    close();
     world = std::make_unique<engine::World>(gameTypes(), 7);
     ui = std::make_unique<engine::ui::UiSystem>(*world);
     ui->observer.visibility = [this](const engine::GameObject& o, bool visible) { trace.ui(o.name(), visible); };
@@ -116,6 +112,14 @@ class GameWorld {
   std::unique_ptr<engine::SceneManager> scenes;
 
  private:
+  // The interface system goes after the objects that it tracks and before their world.
+  void close() {
+    scenes.reset();
+    if (world) world->clear();
+    ui.reset();
+    world.reset();
+  }
+
   fs::path contentDir_;
 };
 
