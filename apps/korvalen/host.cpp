@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
@@ -64,7 +65,13 @@ class TraceSink : public spdlog::sinks::base_sink<std::mutex> {
   Trace& trace_;
 };
 
-fs::path sourceContentDir() { return fs::path(KORVALEN_SOURCE_DIR) / "content"; }
+// An installed game keeps its content beside it in ../share/korvalen; a build runs from the source tree.
+fs::path defaultContentDir() {
+  std::error_code error;
+  const fs::path installed = fs::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "share/korvalen";
+  if (!error && fs::is_directory(installed, error)) return installed;
+  return fs::path(KORVALEN_SOURCE_DIR) / "content";
+}
 
 // A clock set on the command line, or a headless run, follows simulated frames; otherwise the
 // device's clocks are used.
@@ -209,7 +216,7 @@ int Run::setUp() {
       std::make_unique<engine::World>(types_, options_.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
   world_->onTimeScale = [this](float scale) { trace_.timescale(scale); };
 
-  const fs::path content = options_.contentDir ? *options_.contentDir : sourceContentDir();
+  const fs::path content = options_.contentDir ? *options_.contentDir : defaultContentDir();
   resources_ = std::make_unique<engine::Resources>(types_, content);
   scenes_ = std::make_unique<engine::SceneManager>(*world_, *resources_);
   scenes_->onLoaded = [this](const std::string& name) { trace_.scene(name); };
