@@ -161,7 +161,8 @@ SearchReport solve(TrialRunner& runner, const SearchSettings& s, const std::func
                        alive.size(), next.empty() ? 0.0f : next.front().result.ground, beams.size()));
     }
     if (next.empty()) {
-      if (++tries.back() >= kTriesPerRound) {
+      // The start itself is never given up: only the budget ends the search there.
+      if (++tries.back() >= kTriesPerRound && beams.size() > 1) {
         beams.pop_back();
         tries.pop_back();
         if (!tries.empty()) ++tries.back();
