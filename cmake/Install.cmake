@@ -14,7 +14,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvalen.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # cpack -G DEB: one package with both programs. Library dependencies are read from the binaries by
-# dpkg-shlibdeps; a GL driver is only needed for a window, so it is recommended, not required.
+# dpkg-shlibdeps; the interface's font is read from a file at run time, so its package is named here.
+# A GL driver is only needed for a window, so it is recommended, not required.
 set(CPACK_PACKAGE_NAME korvalen)
 set(CPACK_PACKAGE_VERSION 1.0.0)
 set(CPACK_PACKAGE_VENDOR "Korvalen")
@@ -26,5 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Korvalen developers <korvalen@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)
