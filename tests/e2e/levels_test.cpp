@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedCourse,
                              // zombie the slow lesson flip kills, and up again past the woman.
                              Course{3, 46,
                                     "3.5+0.43 6.52+0.55 8.72+0.35 10.91+0.42 13.26+0.46 15.65+0.57 "
-                                    "17.69+0.34 20.31+0.50 22.44+0.50 30.06+0.22 33.09+0.25 36.37+0.08 "
+                                    "17.69+0.34 20.31+0.50 22.44+0.50 30.06+0.22 33.09+0.20 36.37+0.40 "
                                     "38.44+0.46 40.89+0.56"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
