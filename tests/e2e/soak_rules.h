@@ -35,14 +35,15 @@ inline std::vector<int> shippedLevels(const std::filesystem::path& content) {
 }
 
 // Taps and holds at random rhythms from the opening of the game scene until `until`: mostly
-// short taps, now and then a finger held past a knife's deadline.
+// short taps, now and then a finger held past a knife's deadline. A pit holds the chef until its
+// throw button is pressed, so each touch also presses that button (a no-op while it is hidden).
 inline std::string touchScript(std::uint32_t seed, double until = kRunSeconds) {
   std::mt19937 random(seed);
   auto between = [&random](double a, double b) { return a + (b - a) * (static_cast<double>(random()) / 4294967296.0); };
   std::string script;
   for (double t = 3.0; t < until;) {
     const double hold = between(0, 1) < 0.8 ? between(0.03, 0.6) : between(0.6, 3.0);
-    script += fmt::format("{:.3f} touch down\n{:.3f} touch up\n", t, t + hold);
+    script += fmt::format("{:.3f} touch down\n{:.3f} touch up\n{:.3f} press Firlat\n", t, t + hold, t + hold);
     t += hold + between(0.05, 2.5);
   }
   return script;
