@@ -139,7 +139,10 @@ class TrailRenderer : public Component {
   void onEnable() override;
   void onDisable() override;
   void lateUpdate() override;
-  void clearPoints() { points_.clear(); }
+  void clearPoints() {
+    points_.clear();
+    times_.clear();
+  }
   const std::vector<glm::vec3>& points() const { return points_; }
 
  private:

@@ -100,3 +100,26 @@ TEST_F(RenderSceneTest, RendererBoundsCoverAnObjectAndItsChildren) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// A trail cleared while it has points goes on as a new trail: its points and their times are
+// cleared together, so ageing out old points never takes one that is not there.
+TEST_F(RenderSceneTest, ATrailClearedMidFlightStartsAfreshAndAgesOutItsNewPoints) {
+  GameObject& blade = world.createObject("Bicak");
+  auto& trail = blade.addComponent<TrailRenderer>();
+  trail.time = 0.1f;
+  world.initialise(blade);
+  for (int i = 0; i < 10; ++i) world.frame(0.02);
+  ASSERT_FALSE(trail.points().empty());
+  trail.clearPoints();
+  world.frame(0.02);
+  EXPECT_EQ(trail.points().size(), 1u);
+  trail.emitting = false;
+  for (int i = 0; i < 20; ++i) world.frame(0.02);
+  EXPECT_TRUE(trail.points().empty());
+}
+
+}  // namespace
+}  // namespace engine::render
