@@ -117,6 +117,8 @@ void GunlukBonus::BonusPaneliAcildi() {
   if (Sandik* s = sandik()) s->SandikIcindekilerParlasin(false);
   if (claimDugme) claimDugme->setActive(true);
   if (noThanksDugme) noThanksDugme->setActive(false);
+  // Hidden, the gold scale is not just drawn small: a finger meant for the claim must not find it.
+  if (paraPuanSkala) paraPuanSkala->gameObject().setActive(false);
 }
 
 void GunlukBonus::BonusPaneliKapatildi() { sandikGorunsun(false); }
@@ -136,7 +138,10 @@ void GunlukBonus::GunlukBonusKullanildi() {
 }
 
 void GunlukBonus::ParaSkalasiAcilsin() {
-  if (paraPuanSkala) paraPuanSkala->setTrigger("Görün");
+  if (paraPuanSkala) {
+    paraPuanSkala->gameObject().setActive(true);
+    paraPuanSkala->setTrigger("Görün");
+  }
   invoke("HayirDugmeGorun", 3);
 }
 

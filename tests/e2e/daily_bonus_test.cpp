@@ -124,16 +124,16 @@ TEST(DailyBonus, AClaimWithNoVideoOpensTheChestForGoodPays300AndCountsDownFrom23
 
 TEST(DailyBonus, AWatchedVideoOnTheGoldScaleGivesTheGoldUnderThePointerOnTopOfTheChest) {
   RunFolder f;
-  // The pointer crosses the fields 100 150 200 300 200 150 100 and back every 2 s from the
-  // panel's opening; at 7.68 s it stands on 150.
+  // The pointer sweeps the fields 100 150 200 300 200 150 100 from the moment the scale shows, 2 s
+  // after the claim; at 7.8 s it stands on 150.
   const auto events = play(f,
                            std::string("0 ad rewarded ready\n") + kAcVeAl +
-                               "7.68 press PuanVer\n"
+                               "7.8 press PuanVer\n"
                                "8.5 ad rewarded complete\n",
                            12);
   std::string puan;
   for (const auto& e : events) {
-    if (e["t"].get<double>() < 7.68 && e["event"] == "text" && e["name"] == "bonusPuanYazi") puan = e["text"];
+    if (e["t"].get<double>() < 7.8 && e["event"] == "text" && e["name"] == "bonusPuanYazi") puan = e["text"];
   }
   EXPECT_EQ(puan, "+150");
   EXPECT_EQ(lastStored(events, "IzlenenReklam"), 1);
