@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,14 +22,20 @@ namespace soak {
 // Seconds of play a run may take before its attempt must have ended.
 inline constexpr double kRunSeconds = 150;
 
-// The numbers of the level files a content folder ships, in order.
+// The numbers of the levels a content folder ships, in order: its level files below the game's
+// wrap (`sonBolumNo`), which only levels proved finishable are below.
 inline std::vector<int> shippedLevels(const std::filesystem::path& content) {
+  std::ifstream in(content / "scenes/Oyun.json");
+  const std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::smatch m;
+  const int wrap = std::regex_search(scene, m, std::regex(R"("sonBolumNo"\s*:\s*(\d+))")) ? std::stoi(m[1].str()) : 0;
   std::vector<int> levels;
   for (const auto& entry : std::filesystem::directory_iterator(content / "Resources/BolumlerXML")) {
     const std::string name = entry.path().stem().string();
     if (entry.path().extension() == ".xml" && name.starts_with("Bolum")) {
       try {
-        levels.push_back(std::stoi(name.substr(5)));
+        const int n = std::stoi(name.substr(5));
+        if (wrap == 0 || n < wrap) levels.push_back(n);
       } catch (const std::exception&) {}
     }
   }

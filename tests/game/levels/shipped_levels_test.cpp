@@ -11,9 +11,10 @@
 #include "game/common/bolum_turleri.h"
 #include "game/levels/level_file.h"
 
-// The shipped level files read as data: what kind each one is must agree with the level-type rule,
-// and play must wrap just after the last of them. Reading 120 small files keeps this quick; playing
-// them is the solver's job.
+// The level files of the content read as data: what kind each one is must agree with the level-type
+// rule, from level 1 to the last file without a gap, and play never wraps past the files. Reading 120
+// small files keeps this quick; playing them is the solver's job, and only the levels it has proved
+// are played (up to the wrap).
 namespace game {
 namespace {
 
@@ -30,6 +31,13 @@ int sonBolumNo() {
   return std::regex_search(scene, m, std::regex(R"("sonBolumNo"\s*:\s*(\d+))")) ? std::stoi(m[1].str()) : 0;
 }
 
+// The number of the last level file, with every number below it present.
+int lastLevelFile() {
+  int n = 0;
+  while (fs::exists(kContent / "Resources" / "BolumlerXML" / ("Bolum" + std::to_string(n + 1) + ".xml"))) ++n;
+  return n;
+}
+
 std::vector<NesneVerileri> shipped(int n) {
   return readLevelFile(kContent / "Resources" / "BolumlerXML" / ("Bolum" + std::to_string(n) + ".xml"))
       .bolumNesneleriListesi;
@@ -38,10 +46,10 @@ std::vector<NesneVerileri> shipped(int n) {
 bool isBoss(const NesneVerileri& r) { return r.isim->starts_with("world/Canavar"); }
 bool isFinish(const NesneVerileri& r) { return r.isim->starts_with("BitisPlatformu"); }
 
-TEST(ShippedLevels, EveryNumberUpToTheWrapHasAFileOfItsKind) {
-  const int last = sonBolumNo() - 1;
+TEST(ShippedLevels, EveryNumberUpToTheLastFileHasAFileOfItsKind) {
+  const int last = lastLevelFile();
   ASSERT_GE(last, 120);
-  EXPECT_FALSE(fs::exists(kContent / "Resources" / "BolumlerXML" / ("Bolum" + std::to_string(last + 1) + ".xml")));
+  EXPECT_LE(sonBolumNo() - 1, last) << "play would reach a level with no file";
   for (int n = 1; n <= last; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const auto records = shipped(n);
