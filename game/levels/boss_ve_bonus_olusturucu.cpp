@@ -241,20 +241,8 @@ void BossVeBonusOlusturucu::BossBolumOlustur() {
 }
 
 void BossVeBonusOlusturucu::Kaydet() {
-  KaydetYukleYonetimi::BolumNesneleriListesiniTemizle();
-  try {
-    for (engine::GameObject* cocuk : sahne->children()) {
-      auto* nesne = cocuk->getComponent<BolumNesnesi>();
-      if (!nesne) throw engine::ContentError(fmt::format("generator: '{}' has no BolumNesnesi", cocuk->name()));
-      nesne->NesneOzellikleriniDatayaAktar();
-      nesne->ListeyeEkle();
-    }
-    std::filesystem::create_directories(xmlCihazYolu.parent_path());
-    KaydetYukleYonetimi::BolumuKaydet(xmlCihazYolu, KaydetYukleYonetimi::kapsul());
-  } catch (...) {
-    KaydetYukleYonetimi::BolumNesneleriListesiniTemizle();
-    throw;
-  }
+  if (!sahne) throw engine::ContentError("generator: no level root (sahne) to save");
+  KaydetYukleYonetimi::SahneyiKaydet(*sahne, xmlCihazYolu);
   spdlog::info("{} Kaydedildi.", bolumAdi);
   SahneyiBosalt();
 }

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "engine/core/game_object.h"
+#include "engine/scene/template.h"
+
 #include "game/levels/bolum_nesnesi.h"
 #include "game/levels/level_file.h"
 
@@ -53,5 +58,23 @@ void KaydetYukleYonetimi::BolumNesneleriListesindenCikar(const NesneVerileri& ne
 }
 
 void KaydetYukleYonetimi::BolumNesneleriListesiniTemizle() { paylasilanKapsul().bolumNesneleriListesi.clear(); }
+
+void KaydetYukleYonetimi::SahneyiKaydet(const engine::GameObject& sahne, const std::filesystem::path& xmlCihazYolu) {
+  BolumNesneleriListesiniTemizle();
+  try {
+    for (engine::GameObject* cocuk : sahne.children()) {
+      auto* nesne = cocuk->getComponent<BolumNesnesi>();
+      if (!nesne) throw engine::ContentError(fmt::format("generator: '{}' has no BolumNesnesi", cocuk->name()));
+      nesne->NesneOzellikleriniDatayaAktar();
+      nesne->ListeyeEkle();
+    }
+    std::filesystem::create_directories(xmlCihazYolu.parent_path());
+    BolumuKaydet(xmlCihazYolu, kapsul());
+  } catch (...) {
+    // The list refers to the scene's records; none may stay behind a failed save.
+    BolumNesneleriListesiniTemizle();
+    throw;
+  }
+}
 
 }  // namespace game

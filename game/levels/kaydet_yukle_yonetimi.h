@@ -9,6 +9,10 @@
 
 #include "game/levels/level_records.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class BolumNesnesi;
@@ -34,6 +38,10 @@ class KaydetYukleYonetimi {
   static void BolumNesneleriniKaydet(const std::filesystem::path& xmlCihazYolu, const BolumNesnesiKapsul& kapsul);
   // Saves, then empties the shared list for the next level.
   static void BolumuKaydet(const std::filesystem::path& xmlCihazYolu, const Kapsul& kapsul);
+  // A generator's save: the record of every child of the level root `sahne`, in child order, into
+  // a new or replaced file (its folder made if missing). Throws ContentError for a child that is
+  // no level object; no record stays in the shared list after a failed save.
+  static void SahneyiKaydet(const engine::GameObject& sahne, const std::filesystem::path& xmlCihazYolu);
 
   // Throws LevelFormatError for a file that cannot be read or is not a level.
   static BolumNesnesiKapsul BolumNesneleriniYukle(const std::filesystem::path& xmlCihazYolu);

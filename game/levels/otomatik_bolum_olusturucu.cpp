@@ -187,21 +187,7 @@ void OtomatikBolumOlusturucu::YenidenOlustur() {
 
 void OtomatikBolumOlusturucu::Kaydet() {
   if (!sahne) throw engine::ContentError("generator: no level root (sahne) to save");
-  KaydetYukleYonetimi::BolumNesneleriListesiniTemizle();
-  try {
-    for (engine::GameObject* cocuk : sahne->children()) {
-      auto* nesne = cocuk->getComponent<BolumNesnesi>();
-      if (!nesne) throw engine::ContentError(fmt::format("generator: '{}' has no BolumNesnesi", cocuk->name()));
-      nesne->NesneOzellikleriniDatayaAktar();
-      nesne->ListeyeEkle();
-    }
-    std::filesystem::create_directories(xmlCihazYolu.parent_path());
-    KaydetYukleYonetimi::BolumuKaydet(xmlCihazYolu, KaydetYukleYonetimi::kapsul());
-  } catch (...) {
-    // The list refers to the scene's records; none may stay behind a failed save.
-    KaydetYukleYonetimi::BolumNesneleriListesiniTemizle();
-    throw;
-  }
+  KaydetYukleYonetimi::SahneyiKaydet(*sahne, xmlCihazYolu);
   bolumYazisi = bolumAdi + " Kaydedildi.";
   ++bolumNo;
 }
