@@ -389,36 +389,16 @@ void BolumlerYonetimi::NesneleriOlustur() {
 }
 
 void BolumlerYonetimi::ZeminleriAyarla() {
-  std::vector<ZeminBlok*> bloklar = world().findObjectsOfType<ZeminBlok>();
-  std::stable_sort(bloklar.begin(), bloklar.end(), [](const ZeminBlok* a, const ZeminBlok* b) {
-    return a->gameObject().position().x < b->gameObject().position().x;
-  });
+  const auto& renkler = bolumturu == BolumTurleri::Boss ? bossBolumZemiRenkleri : normalBolumZemiRenkleri;
+  renkgrup = renkler.empty() ? 0 : world().random().R(0, static_cast<int>(renkler.size()));
+  const std::vector<ZeminBlok*> bloklar =
+      ZeminleriSiralaVeBoya(world(), renkler.empty() ? nullptr : &renkler[static_cast<size_t>(renkgrup)]);
   siralitumzeminler = std::make_shared<ZeminListesi>(bloklar.begin(), bloklar.end());
   if (zeminYonetimi) {
     zeminYonetimi->tumzeminler->clear();
     zeminYonetimi->tumzeminler = siralitumzeminler;
   }
-  sayac = 0;
-  const auto& renkler = bolumturu == BolumTurleri::Boss ? bossBolumZemiRenkleri : normalBolumZemiRenkleri;
-  renkgrup = renkler.empty() ? 0 : world().random().R(0, static_cast<int>(renkler.size()));
-  const Renkler* cift = renkler.empty() ? nullptr : &renkler[static_cast<size_t>(renkgrup)];
-  std::vector<engine::render::BoxRenderer*> parcalar;
-  for (ZeminBlok* blok : bloklar) {
-    // Blocks alternate colours by their place in the course; a gap still takes its number.
-    for (engine::GameObject* cocuk : blok->gameObject().children()) {
-      parcalar.clear();
-      cocuk->getComponents(parcalar);
-      for (engine::render::BoxRenderer* r : parcalar) {
-        if (blok->bosluk) {
-          r->setEnabled(false);
-        } else if (cift) {
-          r->setColor(sayac % 2 == 0 ? cift->r1 : cift->r2);
-        }
-      }
-    }
-    blok->id = sayac++;
-    mesafe = blok->gameObject().position().x;
-  }
+  sayac = static_cast<int>(bloklar.size());
   if (!bloklar.empty()) {
     const float oyuncuX = oyuncu ? oyuncu->gameObject().position().x : 0.0f;
     mesafe = bloklar.back()->gameObject().position().x - oyuncuX - bitisnesnemesafe;

@@ -18,6 +18,7 @@
 #include "engine/core/routine.h"
 #include "engine/scene/template.h"
 #include "game/common/bolum_turleri.h"
+#include "game/control/zemin_blok.h"
 #include "game/control/zemin_yonetimi.h"
 #include "game/levels/level_records.h"
 
@@ -51,11 +52,7 @@ class BolumYuklemeHatasi : public std::runtime_error {
 // camera and asks for the banner.
 class BolumlerYonetimi : public engine::Component {
  public:
-  // A pair of floor colours; consecutive blocks alternate between them.
-  struct Renkler {
-    glm::vec4 r1{1};
-    glm::vec4 r2{1};
-  };
+  using Renkler = ZeminRenkleri;
 
   bool oyunBitti = false;
   BolumTurleri bolumturu = BolumTurleri::Normal;

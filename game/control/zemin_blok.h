@@ -1,10 +1,15 @@
 #pragma once
 
+#include <vector>
+
+#include <glm/vec4.hpp>
+
 #include "engine/core/component.h"
 
 namespace engine {
 class TypeRegistry;
-}
+class World;
+}  // namespace engine
 
 namespace game {
 
@@ -18,5 +23,16 @@ class ZeminBlok : public engine::Component {
 
   static void kaydet(engine::TypeRegistry& types);
 };
+
+// A pair of floor colours; consecutive blocks alternate between them.
+struct ZeminRenkleri {
+  glm::vec4 r1{1};
+  glm::vec4 r2{1};
+};
+
+// Numbers the world's floor blocks in course order and paints them in alternating stripes of
+// `renkler` (colours left as they are when null). A gap is hidden but still takes its number, so
+// the stripes run on across it. Play and the editor both colour a course through this.
+std::vector<ZeminBlok*> ZeminleriSiralaVeBoya(engine::World& world, const ZeminRenkleri* renkler);
 
 }  // namespace game

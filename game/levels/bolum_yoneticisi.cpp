@@ -175,31 +175,11 @@ void BolumYoneticisi::ZeminleriAyarla() {
 }
 
 void BolumYoneticisi::ZeminleriBoya(int grup) {
-  std::vector<ZeminBlok*> bloklar = world().findObjectsOfType<ZeminBlok>();
-  std::stable_sort(bloklar.begin(), bloklar.end(), [](const ZeminBlok* a, const ZeminBlok* b) {
-    return a->gameObject().position().x < b->gameObject().position().x;
-  });
-  siralitumzeminler.assign(bloklar.begin(), bloklar.end());
   const bool renkli = grup >= 0 && grup < static_cast<int>(normalBolumZemiRenkleri.size());
   renkGrubu_ = renkli ? grup : 0;
-  const Renkler* cift = renkli ? &normalBolumZemiRenkleri[static_cast<size_t>(grup)] : nullptr;
-  std::vector<engine::render::BoxRenderer*> parcalar;
-  int k = 0;
-  for (ZeminBlok* blok : bloklar) {
-    // A gap takes its number too, so the stripes run on across it.
-    for (engine::GameObject* cocuk : blok->gameObject().children()) {
-      parcalar.clear();
-      cocuk->getComponents(parcalar);
-      for (engine::render::BoxRenderer* r : parcalar) {
-        if (blok->bosluk) {
-          r->setEnabled(false);
-        } else if (cift) {
-          r->setColor(k % 2 == 0 ? cift->r1 : cift->r2);
-        }
-      }
-    }
-    blok->id = k++;
-  }
+  const std::vector<ZeminBlok*> bloklar =
+      ZeminleriSiralaVeBoya(world(), renkli ? &normalBolumZemiRenkleri[static_cast<size_t>(grup)] : nullptr);
+  siralitumzeminler.assign(bloklar.begin(), bloklar.end());
 }
 
 BolumNesnesi& BolumYoneticisi::BolumNesnesiDogur(engine::World& world, NesneVerileri data, glm::vec3 position,
