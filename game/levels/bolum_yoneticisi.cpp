@@ -1,6 +1,7 @@
 #include "game/levels/bolum_yoneticisi.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -10,8 +11,11 @@
 #include "engine/core/world.h"
 #include "engine/render/scene/render_components.h"
 #include "engine/scene/resources.h"
+#include "engine/scene/template.h"
+#include "engine/scene/tree_context.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/common/bolum_turleri.h"
 #include "game/common/game_services.h"
 #include "game/control/zemin_blok.h"
 #include "game/levels/bolum_nesnesi.h"
@@ -27,15 +31,45 @@ void BolumYoneticisi::kaydet(engine::TypeRegistry& types) {
       .field("kaydetDugme", &BolumYoneticisi::kaydetDugme)
       .field("yazi", &BolumYoneticisi::yazi)
       .field("sahne", &BolumYoneticisi::sahne)
+      .field("oyunSahnesi", &BolumYoneticisi::oyunSahnesi)
       .field("normalBolumZemiRenkleri", &BolumYoneticisi::normalBolumZemiRenkleri)
+      .field("bossBolumZemiRenkleri", &BolumYoneticisi::bossBolumZemiRenkleri)
       .method<&BolumYoneticisi::Kaydet>("Kaydet")
       .method<&BolumYoneticisi::Sonraki>("Sonraki")
       .method<&BolumYoneticisi::Onceki>("Onceki");
 }
 
 void BolumYoneticisi::start() {
+  if (!oyunSahnesi.empty()) oyunRenkleriniAl();
   bolumNo = baslangicBolumNo;
   Yukle();
+}
+
+void BolumYoneticisi::oyunRenkleriniAl() {
+  engine::Resources* kaynaklar = resourcesOf(world());
+  const auto bul = [](const engine::TemplateNode& dugum,
+                      const auto& kendisi) -> const engine::TemplateNode::ComponentData* {
+    for (const auto& bilesen : dugum.components) {
+      if (bilesen.type && bilesen.type->name == "BolumlerYonetimi") return &bilesen;
+    }
+    for (const auto& cocuk : dugum.children) {
+      if (const auto* bulunan = kendisi(cocuk, kendisi)) return bulunan;
+    }
+    return nullptr;
+  };
+  try {
+    if (!kaynaklar || !kaynaklar->hasScene(oyunSahnesi)) throw engine::ContentError("no such scene");
+    const auto* denetci = bul(kaynaklar->scene(oyunSahnesi), bul);
+    if (!denetci) throw engine::ContentError("no BolumlerYonetimi in it");
+    engine::TreeContext baglam(world(), gameObject());
+    for (const auto& [alan, deger] : denetci->fields) {
+      if (alan->name == "normalBolumZemiRenkleri") engine::readField(deger, normalBolumZemiRenkleri, baglam);
+      if (alan->name == "bossBolumZemiRenkleri") engine::readField(deger, bossBolumZemiRenkleri, baglam);
+    }
+  } catch (const std::exception& e) {
+    // The floor then keeps the colours of the editing scene: the level still opens.
+    spdlog::warn("floor colours of the game scene {}: {}", oyunSahnesi, e.what());
+  }
 }
 
 void BolumYoneticisi::onEnable() {
@@ -92,7 +126,9 @@ bool BolumYoneticisi::yerlestir(const std::filesystem::path& kaynak) {
     // as the record says too, as the game does, so that a save gives back what was opened.
     KaydetYukleYonetimi::BolumYukle(kaynak, [this](NesneVerileri kayit, glm::vec3 poz, glm::quat) -> BolumNesnesi& {
       const glm::quat aci = engine::quatFromEuler({kayit.rotX, kayit.rotY, kayit.rotZ});
-      return BolumNesnesiDogur(world(), std::move(kayit), poz, aci);
+      BolumNesnesi& nesne = BolumNesnesiDogur(world(), std::move(kayit), poz, aci);
+      yerlesenler_.emplace_back(&nesne.gameObject());
+      return nesne;
     });
   } catch (const std::exception& e) {
     // A template the scene cannot build, too: the level shows its error, not half its objects.
@@ -146,6 +182,17 @@ std::vector<BolumNesnesi*> BolumYoneticisi::SahnedekiNesneler() const {
     }
     return false;
   });
+  // In the order they were placed, so that a save gives back the file's order; anything placed
+  // otherwise follows in the world's order.
+  std::unordered_map<const engine::GameObject*, size_t> sira;
+  for (size_t i = 0; i < yerlesenler_.size(); ++i) {
+    if (const engine::GameObject* o = yerlesenler_[i].get()) sira.emplace(o, i);
+  }
+  const auto yeri = [&](const BolumNesnesi* n) {
+    const auto bulunan = sira.find(&n->gameObject());
+    return bulunan == sira.end() ? yerlesenler_.size() : bulunan->second;
+  };
+  std::ranges::stable_sort(nesneler, {}, yeri);
   return nesneler;
 }
 
@@ -162,6 +209,7 @@ void BolumYoneticisi::Onceki() {
 }
 
 void BolumYoneticisi::Temizle() {
+  yerlesenler_.clear();
   if (!sahne) return;
   engine::GameObject& gecici = world().spawn("Temizlenecekler");
   const std::vector<engine::GameObject*> cocuklar(sahne->children().begin(), sahne->children().end());
@@ -169,16 +217,22 @@ void BolumYoneticisi::Temizle() {
   world().destroy(gecici);
 }
 
+const std::vector<BolumYoneticisi::Renkler>& BolumYoneticisi::zeminRenkleri() const {
+  return standartBolumTuru(bolumNo) == BolumTurleri::Boss && !bossBolumZemiRenkleri.empty() ? bossBolumZemiRenkleri
+                                                                                            : normalBolumZemiRenkleri;
+}
+
 void BolumYoneticisi::ZeminleriAyarla() {
-  const int gruplar = static_cast<int>(normalBolumZemiRenkleri.size());
+  const int gruplar = static_cast<int>(zeminRenkleri().size());
   ZeminleriBoya(gruplar == 0 ? 0 : world().random().R(0, gruplar));
 }
 
 void BolumYoneticisi::ZeminleriBoya(int grup) {
-  const bool renkli = grup >= 0 && grup < static_cast<int>(normalBolumZemiRenkleri.size());
+  const std::vector<Renkler>& renkler = zeminRenkleri();
+  const bool renkli = grup >= 0 && grup < static_cast<int>(renkler.size());
   renkGrubu_ = renkli ? grup : 0;
   const std::vector<ZeminBlok*> bloklar =
-      ZeminleriSiralaVeBoya(world(), renkli ? &normalBolumZemiRenkleri[static_cast<size_t>(grup)] : nullptr);
+      ZeminleriSiralaVeBoya(world(), renkli ? &renkler[static_cast<size_t>(grup)] : nullptr);
   siralitumzeminler.assign(bloklar.begin(), bloklar.end());
 }
 

@@ -50,7 +50,11 @@ class BolumYoneticisi : public engine::Component {
   engine::Ref<engine::ui::Button> kaydetDugme;
   engine::Ref<engine::ui::Text> yazi;
   engine::Ref<engine::GameObject> sahne;
+  // The game scene whose level controller holds the floor colours: when named, start takes both
+  // sets from it, so that the editor colours a course as play does.
+  std::string oyunSahnesi;
   std::vector<Renkler> normalBolumZemiRenkleri;
+  std::vector<Renkler> bossBolumZemiRenkleri;
   std::vector<engine::Ref<ZeminBlok>> siralitumzeminler;
   std::filesystem::path xmlCihazYolu;  // the file being edited; empty until the first Yukle
 
@@ -68,12 +72,14 @@ class BolumYoneticisi : public engine::Component {
   void Onceki();
   // Removes every object under `sahne`.
   void Temizle();
-  // Colours the floor with a colour group drawn at random; ZeminleriBoya with a given one.
+  // Colours the floor with a colour group drawn at random; ZeminleriBoya with a given one. The
+  // groups are those play uses for the level's type: a boss arena has its own.
   void ZeminleriAyarla();
   void ZeminleriBoya(int grup);
+  const std::vector<Renkler>& zeminRenkleri() const;
 
-  // The level objects a save writes, in scene order: every one of the scene but the parts of
-  // another that its template makes.
+  // The level objects a save writes: every one of the scene but the parts of another that its
+  // template makes, in the order they were placed from the file (others after them).
   std::vector<BolumNesnesi*> SahnedekiNesneler() const;
 
   // The file name shown for the level being edited ("Bolum3.xml").
@@ -95,10 +101,14 @@ class BolumYoneticisi : public engine::Component {
 
  private:
   std::filesystem::path kendiYolu() const;
+  void oyunRenkleriniAl();
   bool yerlestir(const std::filesystem::path& kaynak);
   void goster(const std::string& metin);
 
   std::string hata_;
+  // The objects placed from the file, in its order: the world lists objects by the places they
+  // take, which the objects of a level shown before leave free in another order.
+  std::vector<engine::Ref<engine::GameObject>> yerlesenler_;
   bool acik_ = false;
   int renkGrubu_ = 0;
 };

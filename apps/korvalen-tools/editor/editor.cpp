@@ -490,10 +490,10 @@ void Editor::drawPanel() {
   if (ImGui::Button("Generate")) generate(static_cast<unsigned>(seedField_));
 
   ImGui::Separator();
-  const int groups = static_cast<int>(manager_->normalBolumZemiRenkleri.size());
+  const int groups = static_cast<int>(manager_->zeminRenkleri().size());
   ImGui::Text("Floor colours");
   for (int g = 0; g < groups; ++g) {
-    const auto& pair = manager_->normalBolumZemiRenkleri[static_cast<size_t>(g)];
+    const auto& pair = manager_->zeminRenkleri()[static_cast<size_t>(g)];
     ImGui::PushID(g);
     if (ImGui::RadioButton("##group", manager_->renkGrubu() == g)) recolour(g);
     ImGui::SameLine();

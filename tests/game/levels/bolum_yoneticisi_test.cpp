@@ -1,12 +1,14 @@
 #include "game/levels/bolum_yoneticisi.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/animation_library.h"
 #include "engine/core/world.h"
@@ -127,6 +129,30 @@ TEST_F(BolumYoneticisiTest, OpensTheLevelOfTheStartNumberAndSavesItBackUnchanged
   ASSERT_TRUE(y.Kaydet());
   EXPECT_EQ(readFile(dosya(3)), readFile(shipped));
   EXPECT_THAT(KaydetYukleYonetimi::kapsul().bolumNesneleriListesi, IsEmpty());
+}
+
+TEST_F(BolumYoneticisiTest, ALevelReopenedAfterAnotherListsAndSavesItsObjectsInFileOrder) {
+  // The objects of the level shown before leave free places behind in the world; the next level's
+  // objects fill them in another order than the file's.
+  const fs::path shipped = kContent / "Resources" / "BolumlerXML" / "Bolum2.xml";
+  fs::create_directories(dosya(3).parent_path());
+  fs::copy_file(shipped, dosya(3));
+  fs::copy_file(kContent / "Resources" / "BolumlerXML" / "Bolum3.xml", dosya(4));
+  BolumYoneticisi& y = ac(3);
+  y.Sonraki();
+  frame();
+  y.Onceki();
+  frame();
+  ASSERT_TRUE(y.acik()) << y.hata();
+
+  std::vector<std::string> listed;
+  for (const BolumNesnesi* n : y.SahnedekiNesneler()) listed.push_back(n->gameObject().name());
+  std::vector<std::string> inFile;
+  const BolumNesnesiKapsul file = readLevelFile(shipped);
+  for (const NesneVerileri& k : file.bolumNesneleriListesi) inFile.push_back(*k.isim);
+  EXPECT_EQ(listed, inFile);
+  ASSERT_TRUE(y.Kaydet());
+  EXPECT_EQ(readFile(dosya(3)), readFile(shipped));
 }
 
 TEST_F(BolumYoneticisiTest, AMovedObjectIsSavedAndShowsThereWhenReopened) {
@@ -265,6 +291,68 @@ TEST_F(BolumYoneticisiTest, ColoursTheFloorAsInPlayGapsIncluded) {
       }
     }
   }
+}
+
+// The floor colour groups of the game scene's level controller, read from its file.
+std::vector<std::pair<glm::vec4, glm::vec4>> oyunRenkleri(std::string_view alan) {
+  std::ifstream in(kContent / "scenes" / "Oyun.json");
+  const nlohmann::json sahne = nlohmann::json::parse(in, nullptr, true, true);
+  for (const auto& o : sahne["objects"]) {
+    for (const auto& c : o.value("components", nlohmann::json::array())) {
+      if (c.value("type", "") != "BolumlerYonetimi") continue;
+      std::vector<std::pair<glm::vec4, glm::vec4>> out;
+      const auto renk = [](const nlohmann::json& v) { return glm::vec4(v[0], v[1], v[2], v[3]); };
+      for (const auto& g : c[std::string(alan)]) out.emplace_back(renk(g["r1"]), renk(g["r2"]));
+      return out;
+    }
+  }
+  return {};
+}
+
+struct FloorColours {
+  const char* name;
+  int level;
+  const char* groups;  // the game scene's field the level's colours come from
+};
+
+void PrintTo(const FloorColours& c, std::ostream* os) { *os << c.name; }
+
+class FloorColoursTest : public BolumYoneticisiTest, public ::testing::WithParamInterface<FloorColours> {};
+
+TEST_P(FloorColoursTest, AreTheGameScenesForTheLevelsType) {
+  const FloorColours& c = GetParam();
+  yaz(c.level, {kayit("ZeminBlok", 0), kayit("ZeminBlok", 5)});
+  BolumYoneticisi& y = ac(c.level);
+  ASSERT_TRUE(y.acik()) << y.hata();
+  const auto beklenen = oyunRenkleri(c.groups);
+  ASSERT_FALSE(beklenen.empty());
+  ASSERT_EQ(y.zeminRenkleri().size(), beklenen.size());
+  for (size_t g = 0; g < beklenen.size(); ++g) {
+    SCOPED_TRACE(g);
+    y.ZeminleriBoya(static_cast<int>(g));
+    const auto renk = [&](size_t k) {
+      return y.siralitumzeminler[k]->gameObject().child(0)->getComponent<engine::render::BoxRenderer>()->getColor();
+    };
+    EXPECT_EQ(renk(0), beklenen[g].first);
+    EXPECT_EQ(renk(1), beklenen[g].second);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, FloorColoursTest,
+                         ::testing::Values(FloorColours{"Normal", 2, "normalBolumZemiRenkleri"},
+                                           FloorColours{"Boss", 9, "bossBolumZemiRenkleri"},
+                                           FloorColours{"Bonus", 15, "normalBolumZemiRenkleri"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BolumYoneticisiTest, AGameSceneWithoutColoursStillOpensTheLevel) {
+  yaz(1, {kayit("ZeminBlok", 0), kayit("BitisPlatformu", 20)});
+  scenes->loadNow("EditorBolum");
+  yonetici = world->findObjectOfType<BolumYoneticisi>();
+  yonetici->oyunSahnesi = "Yok";
+  frame();
+  EXPECT_TRUE(yonetici->acik()) << yonetici->hata();
+  EXPECT_THAT(yonetici->zeminRenkleri(), IsEmpty());
+  EXPECT_EQ(yerlesenler().size(), 2u);
 }
 
 }  // namespace
