@@ -60,6 +60,8 @@ void BolumlerYonetimi::kaydet(engine::TypeRegistry& types) {
       .field("canavaKameraAci", &BolumlerYonetimi::canavaKameraAci)
       .field("oyuncuKameraPoz", &BolumlerYonetimi::oyuncuKameraPoz)
       .field("oyuncuKameraAci", &BolumlerYonetimi::oyuncuKameraAci)
+      .field("bitisKameraGeri", &BolumlerYonetimi::bitisKameraGeri)
+      .field("zombiKameraGeri", &BolumlerYonetimi::zombiKameraGeri)
       .field("canavaIsik", &BolumlerYonetimi::canavaIsik)
       .field("oyuncuIsik", &BolumlerYonetimi::oyuncuIsik)
       .field("isik", &BolumlerYonetimi::isik)

@@ -63,6 +63,10 @@ class BolumlerYonetimi : public engine::Component {
   std::vector<Renkler> normalBolumZemiRenkleri, bossBolumZemiRenkleri;
   glm::vec3 canavarKameraPoz{0}, canavaKameraAci{0}, oyuncuKameraPoz{0}, oyuncuKameraAci{0};
   glm::vec3 canavaIsik{0}, oyuncuIsik{0};
+  // How far the camera pulls back near the finish and while a zombie chases; a scene with a
+  // closer camera pulls back less.
+  glm::vec3 bitisKameraGeri{10, 0, 40};
+  glm::vec3 zombiKameraGeri{10, 0, 10};
   engine::Ref<engine::GameObject> isik;
   engine::Ref<BulutHareket> bulutHareket;
   engine::Ref<engine::GameObject> eklenecekler;
@@ -102,8 +106,6 @@ class BolumlerYonetimi : public engine::Component {
   int renkgrup = 0, sayac = 0;
   bool tekrar = false;
   glm::vec3 kameraPoz{0};
-  const glm::vec3 bitisKameraGeri{10, 0, 40};
-  const glm::vec3 zombiKameraGeri{10, 0, 10};
   bool bitiskameragerialindi = false, zombikameragerialindi = false;
   float mesafe = 0, dist = 0, bitisnesnemesafe = 0;
   bool taklagosterimibasladi = false;

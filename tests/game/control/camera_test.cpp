@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animation_library.h"
@@ -184,6 +186,72 @@ TEST_F(ShippedCamera, ShakesTheViewForPointFourSecondsThenFollowsAgain) {
   EXPECT_NEAR(std::abs(glm::dot(goz->gameObject().localRotation(), glm::quat(1, 0, 0, 0))), 1, 1e-5);
   world.frame(1.0 / 60);
   EXPECT_GT(kamera->gameObject().position().x, rest.x) << "following the chef again";
+}
+
+// Where a point of the world lands on a portrait phone screen seen through the game camera:
+// x from the left edge, y from the top, both as shares of the screen.
+glm::vec2 ekranda(const engine::GameObject& goz, float fov, glm::vec3 nokta) {
+  const float aspect = 9.0f / 16.0f;
+  const glm::vec3 v = glm::inverse(goz.rotation()) * (nokta - goz.position());
+  const float t = std::tan(glm::radians(fov) / 2);
+  return {0.5f + v.x / (v.z * t * aspect) / 2, 0.5f - v.y / (v.z * t) / 2};
+}
+
+// The chef as a phone player sees him: a fifth of the screen tall at the start, left of centre
+// with the course ahead of him, standing in the lower half; still large and on screen when the
+// camera pulls back for the finish and for a chasing zombie.
+TEST_F(ShippedCamera, FramesTheChefLargeAndLeftOfCentreOnAPhoneScreen) {
+  ASSERT_TRUE(kamera);
+  const std::filesystem::path content = std::filesystem::path(KORVALEN_SOURCE_DIR) / "content";
+  std::ifstream in(content / "scenes" / "Oyun.json");
+  const auto scene = nlohmann::json::parse(in, nullptr, true, true);
+  nlohmann::json ayar;
+  for (const auto& o : scene["objects"]) {
+    if (o.value("name", "") == "BolumlerYonetimi") ayar = o["components"][0];
+  }
+  ASSERT_TRUE(ayar.is_object());
+  const auto vec = [&](const char* alan) {
+    const auto& a = ayar.at(alan);
+    return glm::vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+  };
+  std::ifstream sefIn(content / "prefabs" / "Sef1.json");
+  const auto sef1 = nlohmann::json::parse(sefIn, nullptr, true, true);
+  float boy = 0;
+  for (const auto& c : sef1["components"]) {
+    if (c["type"] == "BoxCollider") boy = c["size"][1].get<float>();
+  }
+  ASSERT_GT(boy, 0);
+
+  auto* goz = kamera->gameObject().getComponentInChildren<engine::render::CameraView>();
+  ASSERT_TRUE(goz);
+  const glm::vec3 sefPoz = vec("oyuncuIlkPoz");
+  const glm::vec3 baslangic = kamera->gameObject().position();
+  struct Durum {
+    const char* ad;
+    glm::vec3 geri;
+    float enAzBoy;
+  };
+  const Durum durumlar[] = {{"start", glm::vec3(0), 0.17f},
+                            {"finish pull-back", vec("bitisKameraGeri"), 0.12f},
+                            {"zombie pull-back", vec("zombiKameraGeri"), 0.12f},
+                            {"both pull-backs", vec("bitisKameraGeri") + vec("zombiKameraGeri"), 0.1f}};
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    kamera->gameObject().setPosition(baslangic - d.geri);
+    const glm::vec2 bas = ekranda(goz->gameObject(), goz->fieldOfView, sefPoz + glm::vec3(0, boy / 2, 0));
+    const glm::vec2 ayak = ekranda(goz->gameObject(), goz->fieldOfView, sefPoz - glm::vec3(0, boy / 2, 0));
+    EXPECT_GE(ayak.y - bas.y, d.enAzBoy) << "the chef's share of the screen height";
+    EXPECT_LE(ayak.y - bas.y, 0.25f);
+    EXPECT_GT(ayak.x, 0.15f) << "on screen, with room behind him";
+    EXPECT_LT(ayak.x, 0.6f) << "the course ahead of him in view";
+    EXPECT_GT(ayak.y, 0.5f) << "standing in the lower half";
+    EXPECT_LT(ayak.y, 0.85f) << "above the banner";
+  }
+  kamera->gameObject().setPosition(baslangic);
+  const glm::vec2 bas = ekranda(goz->gameObject(), goz->fieldOfView, sefPoz + glm::vec3(0, boy / 2, 0));
+  const glm::vec2 ayak = ekranda(goz->gameObject(), goz->fieldOfView, sefPoz - glm::vec3(0, boy / 2, 0));
+  EXPECT_LT(ayak.x, 0.45f) << "left of centre at the start";
+  EXPECT_NEAR(ayak.y - bas.y, 0.2f, 0.03f) << "a fifth of the screen";
 }
 
 }  // namespace
