@@ -14,6 +14,7 @@
 #include "game/levels/bolum_nesnesi.h"
 #include "game/levels/platform.h"
 #include "game/player/bicak.h"
+#include "game/player/bicak_sapi.h"
 #include "game/player/ekrana_dokunma.h"
 #include "game/player/oyuncu.h"
 #include "game/services/analitik_baslatici.h"
@@ -61,6 +62,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
   EkranaDokunma::kaydet(types);
   Bicak::kaydet(types);
   BicakUzayanBolum::kaydet(types);
+  BicakSapi::kaydet(types);
   BicakParca::kaydet(types);
   BossCanavar::kaydet(types);
   Kup::kaydet(types);

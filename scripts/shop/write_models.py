@@ -37,28 +37,56 @@ for n, (title, text, kadin, boxes) in SKINS.items():
            "children": [{"template": f"shop/SefGorunum{n}", "name": "Gorunum"}]})
 
 # ---- knives
-def piece_children(k):
-    return [box(d, 9) for d in k["decos"]]
-for n, k in KNIVES.items():
+# In play a knife is seen side on at phone size, so its look is wider than its design and lit:
+# a dark spine, a bright cutting edge standing proud of the faces, a highlight along the front
+# face, and its handle on the newest piece under the chef's feet. Heights stay those of the
+# design: the growth step is a piece's drawn height, and the tip's sets where growth starts.
+PLAY_WIDTH = (0.62, 0.95)
+def mix(c, d, f): return tuple(a + (b - a) * f for a, b in zip(c[:3], d[:3])) + (1,)
+def scaled(b, f):
+    name, pos, size, col = b[:4]
+    return (name, (pos[0] * f, pos[1], pos[2]), (size[0] * f, size[1], size[2]), col) + tuple(b[4:])
+def play_look(k):
     psize, pcol = k["piece"]
+    w = min(max(psize[0] * 2.0, PLAY_WIDTH[0]), PLAY_WIDTH[1])
+    f = w / psize[0]
+    d = psize[2]
+    decos = [scaled(b, f) for b in k["decos"]]
+    right = max([w / 2] + [p[0] + s[0] / 2 for _, p, s, *_ in decos])
+    left = min([-w / 2] + [p[0] - s[0] / 2 for _, p, s, *_ in decos])
+    lit = [("Sirt", (left + 0.07, 0, 0), (0.14, 0.8, d + 0.02), mix(pcol, (0, 0, 0), 0.45)),
+           ("Agiz", (right - 0.05, 0, 0), (0.1, 0.8, d + 0.06), mix(pcol, (1, 1, 1), 0.75), 0.55),
+           ("Parilti", (w * 0.12, 0, -d / 2 - 0.012), (w * 0.22, 0.8, 0.02), mix(pcol, (1, 1, 1), 0.4), 0.2)]
     tsize, tcol = k["tip"]
+    tip = ((max(tsize[0] * f * 0.8, 0.4), tsize[1], tsize[2]), tcol)
+    handle = [("Sap", (0, 0.1, 0), (w * 0.78, 0.6, d + 0.1), k["handle"]),
+              ("Sap Perci", (0, 0.1, -d / 2 - 0.07), (0.14, 0.14, 0.02), k["guard"], 0.3),
+              ("Koruma", (0, -0.3, 0), (w + 0.3, 0.18, d + 0.14), k["guard"], 0.1)]
+    return (w, 0.8, d), pcol, decos + lit, tip, handle
+for n, k in KNIVES.items():
+    psize, pcol, decos, (tsize, tcol), handle = play_look(k)
     parts = [f"Parca {i}" for i in range(12)]
     data = {"name": f"Bicak{n}", "layer": 9,
-        "components": [{"type": "Bicak", "bicakID": n, "uzayanBolum": "Uzayan", "ucBolum": "Uc", "kuyruk": "Kuyruk", "kirilmaSuresi": 2}],
+        "components": [{"type": "Bicak", "bicakID": n, "uzayanBolum": "Uzayan", "ucBolum": "Uc", "kuyruk": "Kuyruk", "kirilmaSuresi": 2},
+                       {"type": "BicakSapi", "uzayan": "Uzayan", "sap": "Uzayan/Sap"}],
         "children": [
             {"name": "Uc", "layer": 9, "components": [
-                {"type": "BoxRenderer", "size": r(tsize), "color": r(tcol)},
+                {"type": "BoxRenderer", "size": r(tsize), "color": r(tcol), "gloss": 0.8},
                 {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 0.2}, {"type": "BicakParca"}]},
             {"name": "Uzayan", "layer": 9, "position": [0, 0.6, 0], "components": [
                 {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 0.5},
                 {"type": "BoxCollider", "size": [0.1, 0.1, 0.8], "center": [0, 0.05, 0]},
                 {"type": "BicakParca"}, {"type": "BicakUzayanBolum", "parcalar": parts}],
              "children": [{"name": "Parca {i}", "layer": 9, "repeat": [1, 12, 1], "step": [0, 0.8, 0], "position": [0, 0.3, 0],
-                           "components": [{"type": "BoxRenderer", "size": r(psize), "color": r(pcol)}],
-                           "children": piece_children(k)}]},
+                           "components": [{"type": "BoxRenderer", "size": r(psize), "color": r(pcol), "gloss": 0.8}],
+                           "children": [box(b, 9) for b in decos]},
+                          {"name": "Sap", "layer": 9, "active": False, "position": [0, 0.3, 0],
+                           "children": [box(b, 9) for b in handle]}]},
             {"name": "Kuyruk", "layer": 9, "components": [{"type": "Trail", "startWidth": 1, "time": 0.25,
                 "headColor": [1, 1, 1, 0.7], "tailColor": r(list(tcol[:3]) + [0])}]}]}
     write(f"prefabs/Bicak{n}.json", f"Knife {n}: {k['text']}. Twelve pieces of 0.8 and a tip of 1.0, as every knife: knives\n// differ in look only.", data)
+    psize, pcol = k["piece"]
+    tsize, tcol = k["tip"]
     # display: handle, guard, six pieces, the tip on top
     disp = [("Sap", (0, -0.9, 0), (0.32, 1.0, 0.4), k["handle"]), ("Sap Ucu", (0, -1.45, 0), (0.42, 0.14, 0.48), k["guard"]),
             ("Koruma", (0, -0.3, 0), (max(psize[0] + 0.4, 0.8), 0.2, 0.6), k["guard"])]
