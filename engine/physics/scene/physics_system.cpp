@@ -1,8 +1,13 @@
 #include "engine/physics/scene/physics_system.h"
 
 #include <algorithm>
+#include <functional>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/game_object.h"
 #include "engine/core/hooks.h"
+#include "engine/core/time.h"
 
 namespace engine::physics {
 namespace {
@@ -34,7 +39,8 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 std::uint64_t PhysicsSystem::track(GameObject& object, BodyId body, bool ownedByCollider) {
-  Entry e{Ref<GameObject>(&object), body, ownedByCollider, poseOf(object), object.layer(), object.components().size(),
+  const Pose pose = poseOf(object);
+  Entry e{Ref<GameObject>(&object), body, ownedByCollider, pose, pose, object.layer(), object.components().size(),
           object.changeCount()};
   if (!free_.empty()) {
     const std::uint64_t id = free_.back();
@@ -149,7 +155,7 @@ void PhysicsSystem::detach(BoxCollider& c) {
 
 void PhysicsSystem::syncPose(Rigidbody& rb) {
   if (Entry* e = entryOf(rb.body_)) {
-    e->written = poseOf(rb.gameObject());
+    e->written = e->before = poseOf(rb.gameObject());  // a jump: never drawn on the way
     physics_.setPose(rb.body_, e->written);
   }
 }
@@ -176,7 +182,7 @@ void PhysicsSystem::beforePhysicsStep(float) {
     } else {
       physics_.setPose(e.body, now);
     }
-    e.written = now;
+    e.written = e.before = now;
   }
 }
 
@@ -187,11 +193,16 @@ void PhysicsSystem::listDynamic() {
     const Entry& e = entries_[i];
     if (e.object && physics_.motion(e.body) == Motion::Dynamic) dynamic_.push_back(i);
   }
+  drawOrder_.assign(dynamic_.begin(), dynamic_.end());
+  std::sort(drawOrder_.begin(), drawOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return std::less<>()(entries_[a].object.get(), entries_[b].object.get());
+  });
 }
 
 void PhysicsSystem::physicsStep(float dt) {
-  physics_.step(dt);
   if (dynamicAt_ != physics_.motionChanges()) listDynamic();
+  for (std::uint32_t i : dynamic_) entries_[i].before = entries_[i].written;
+  physics_.step(dt);
   for (std::uint32_t i : dynamic_) {
     Entry& e = entries_[i];
     GameObject* o = e.object.get();
@@ -205,6 +216,32 @@ void PhysicsSystem::physicsStep(float dt) {
     if (matched) e.seen = o->changeCount();
   }
   dispatch();
+}
+
+std::span<const PhysicsSystem::DrawShift> PhysicsSystem::drawShifts() {
+  if (dynamicAt_ != physics_.motionChanges()) listDynamic();
+  shifts_.clear();
+  const Time& t = world_.time();
+  const float alpha = glm::clamp(static_cast<float>((t.time - t.fixedTime) / t.fixedDeltaTime), 0.0f, 1.0f);
+  bool moving = false;
+  for (std::uint32_t i : drawOrder_) {
+    const Entry& e = entries_[i];
+    const GameObject* o = e.object.get();
+    if (!o) continue;
+    glm::mat4 shift(1);
+    // Each body stands for its own subtree, still or not: a body below a moving one is not shifted with it.
+    if (!samePose(e.before, e.written) && samePose(poseOf(*o), e.written)) {
+      const glm::vec3 at = glm::mix(e.before.position, e.written.position, alpha);
+      const glm::quat turn =
+          glm::slerp(e.before.rotation, e.written.rotation, alpha) * glm::conjugate(e.written.rotation);
+      shift = glm::mat4_cast(turn);
+      shift[3] = glm::vec4(at - turn * e.written.position, 1);
+      moving = true;
+    }
+    shifts_.push_back({o, shift});
+  }
+  if (!moving) shifts_.clear();
+  return shifts_;
 }
 
 void PhysicsSystem::dispatch() {

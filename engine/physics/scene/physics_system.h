@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,17 @@ class PhysicsSystem : public System {
     glm::vec3 normal{0};
     float distance = 0;
   };
+  // Where the dynamic bodies are drawn this frame: between their poses before and after the last
+  // step, as far as game time has gone on past that step. `shift` takes a body object's world pose,
+  // and the poses of everything under it down to the next body, to the drawn ones. A body that
+  // stands still, or that code placed since the step, has none: it is drawn where it is. Sorted by
+  // object; empty while nothing moves.
+  struct DrawShift {
+    const GameObject* object = nullptr;
+    glm::mat4 shift{1};
+  };
+  std::span<const DrawShift> drawShifts();
+
   std::optional<Hit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask mask = allLayers,
                              bool hitTriggers = false) const;
 
@@ -47,6 +59,7 @@ class PhysicsSystem : public System {
     BodyId body;
     bool ownedByCollider = false;
     Pose written;  // the pose last given to or taken from the object
+    Pose before;   // where the last step took the body from; the same as `written` once code sets the pose
     int layer = 0;
     size_t components = 0;   // a component came or went: who listens may have changed
     std::uint32_t seen = 0;  // the object's change count when all of the above last matched it
@@ -69,6 +82,8 @@ class PhysicsSystem : public System {
   // world's bodies or their motions change.
   std::vector<std::uint32_t> dynamic_;
   std::uint64_t dynamicAt_ = ~std::uint64_t{0};
+  std::vector<std::uint32_t> drawOrder_;  // the same entries by object address, for drawShifts
+  std::vector<DrawShift> shifts_;
   std::vector<Ref<GameObject>> colliderObjects_;  // box userData - 1 -> the collider's object
   std::vector<std::uint64_t> freeColliders_;
 };

@@ -98,9 +98,10 @@ void SkyDome::describe(Environment& env) const {
 void WorldLabel::onEnable() { join(this, scene_, &RenderScene::texts); }
 void WorldLabel::onDisable() { leave(this, scene_, &RenderScene::texts); }
 
-void WorldLabel::describeInto(CameraDesc& desc) const {
+void WorldLabel::describeInto(CameraDesc& desc, const glm::mat4* shift) const {
   render::WorldText t;
   t.position = gameObject().position();
+  if (shift) t.position = glm::vec3(*shift * glm::vec4(t.position, 1));
   t.fontSize = fontSize;
   t.unitsPerPixel = unitsPerPixel * gameObject().lossyScale().x;
   t.color = color;

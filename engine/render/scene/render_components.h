@@ -121,7 +121,8 @@ class WorldLabel : public Component {
   void onDisable() override;
   glm::vec4 getColor() const { return color; }
   void setColor(glm::vec4 c) { color = c; }
-  void describeInto(CameraDesc& desc) const;
+  // `shift`, when given, moves the text from where its object is to where it is drawn.
+  void describeInto(CameraDesc& desc, const glm::mat4* shift = nullptr) const;
 
  private:
   RenderScene* scene_ = nullptr;

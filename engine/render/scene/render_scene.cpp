@@ -34,8 +34,22 @@ void RenderScene::sortedCameras() {
   }
 }
 
+const glm::mat4* RenderScene::drawShift(const GameObject& object) const {
+  if (shifts_.empty()) return nullptr;
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    const auto it = std::lower_bound(shifts_.begin(), shifts_.end(), o,
+                                     [](const auto& s, const GameObject* x) { return std::less<>()(s.object, x); });
+    if (it != shifts_.end() && it->object == o) return &it->shift;
+  }
+  return nullptr;
+}
+
+// Moving bodies are drawn between their last two physics steps, so that steps at their own rate
+// do not judder at the frame rate; what the game reads of them stays as stepped.
 void RenderScene::collect(FrameDesc& frame) {
   frame.clear();
+  auto* physics = world_.service<physics::PhysicsSystem>();
+  shifts_ = physics ? physics->drawShifts() : std::span<const physics::PhysicsSystem::DrawShift>();
   Environment& env = frame.environment;
   env = Environment{};
   for (const SkyDome* sky : skies) {
@@ -59,7 +73,8 @@ void RenderScene::collect(FrameDesc& frame) {
     for (const BoxRenderer* box : boxes) {
       const GameObject& o = box->gameObject();
       if (!(view.cullingMask & (1u << (o.layer() & 31)))) continue;
-      const glm::mat4 world = box->worldMatrix();
+      glm::mat4 world = box->worldMatrix();
+      if (const glm::mat4* shift = drawShift(o)) world = *shift * world;
       if (!frustum.intersectsSphere(glm::vec3(world[3]), boxBoundingRadius(world))) continue;
       desc.boxes.push_back(
           {world, box->color,
@@ -67,16 +82,24 @@ void RenderScene::collect(FrameDesc& frame) {
     }
     for (const WorldLabel* text : texts) {
       if (!(view.cullingMask & (1u << (text->gameObject().layer() & 31)))) continue;
-      text->describeInto(desc);
+      text->describeInto(desc, drawShift(text->gameObject()));
     }
     for (const CubeBurst* burst : bursts) {
       if (view.cullingMask & (1u << (burst->gameObject().layer() & 31))) burst->describeInto(desc);
     }
     for (const TrailRenderer* trail : trails) {
       if (trail->points().size() < 2) continue;
-      desc.addTrail(trail->points(), trail->startWidth, trail->headColor, trail->tailColor);
+      std::span<const glm::vec3> points = trail->points();
+      // The head follows the drawn object; the older points stay where it was drawn then.
+      if (const glm::mat4* shift = drawShift(trail->gameObject())) {
+        trailPoints_.assign(points.begin(), points.end());
+        trailPoints_[0] = glm::vec3(*shift * glm::vec4(trailPoints_[0], 1));
+        points = trailPoints_;
+      }
+      desc.addTrail(points, trail->startWidth, trail->headColor, trail->tailColor);
     }
   }
+  shifts_ = {};
 }
 
 void RenderScene::endOfFrame() {

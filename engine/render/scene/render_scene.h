@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/world.h"
+#include "engine/physics/scene/physics_system.h"
 #include "engine/render/camera_math.h"
 #include "engine/render/frame.h"
 #include "engine/render/scene/cube_burst.h"
@@ -56,12 +58,17 @@ class RenderScene : public System {
  private:
   void sortedCameras();
   void gatherListeners();
+  // The shift from where the object is to where it is drawn, when a body at or above it moves
+  // between physics steps.
+  const glm::mat4* drawShift(const GameObject& object) const;
 
   World& world_;
   glm::ivec2 screen_{540, 960};
   std::vector<CameraView*> order_;
   std::vector<glm::mat4> viewProjections_;
   std::vector<Frustum> frusta_;
+  std::span<const physics::PhysicsSystem::DrawShift> shifts_;  // this frame's, while collecting
+  std::vector<glm::vec3> trailPoints_;
   // The boxes whose objects hear visibility, kept while neither the lists nor any object's hooks change.
   std::vector<BoxRenderer*> listeners_;
   std::vector<BoxRenderer*> snapshot_;
