@@ -66,10 +66,20 @@ void EngineParts::setScreenSize(glm::ivec2 screen) {
   ui_.setScreenSize(glm::vec2(screen));
 }
 
-void EngineParts::openSound() {
-  if (!audio_.isSilent()) return;
+std::optional<std::string> EngineParts::openSound() {
+  if (!audio_.isSilent()) return std::nullopt;
+  audio_.timeByFrames();
   audio_.openCard();
-  if (audio_.isSilent() && !headless_) spdlog::info("no sound: {}", audio_.silentReason());
+  if (audio_.isSilent() && !headless_) return audio_.silentReason();
+  return std::nullopt;
+}
+
+void EngineParts::pauseSound(bool paused) {
+  if (paused) {
+    audio_.pause();
+  } else {
+    audio_.resume();
+  }
 }
 
 void EngineParts::afterFrame(double seconds) { audio_.update(seconds); }

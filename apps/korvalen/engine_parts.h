@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "apps/korvalen/content_work.h"
 #include "engine/anim/animation_library.h"
@@ -37,7 +39,10 @@ class EngineParts {
   void beforeFrame(const engine::Input& input, glm::ivec2 screen);
   void setScreenSize(glm::ivec2 screen);
   // Opens the sound card of a windowed run; until then it is silent. Before anything plays.
-  void openSound();
+  // Gives the reason when a windowed run stays silent.
+  std::optional<std::string> openSound();
+  // Silent while the game is away from the player, and back.
+  void pauseSound(bool paused);
   // After it, with the unscaled frame time.
   void afterFrame(double seconds);
 

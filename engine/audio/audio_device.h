@@ -42,6 +42,10 @@ class AudioDevice {
   // Opens the sound card of settings made with `cardLater`, before anything plays: the device
   // stays silent when none opens. Does nothing otherwise, or when already done.
   void openCard();
+  // Before openCard(): what plays and what has ended is answered by the time passed to update(),
+  // as on a silent device, while the card sounds. So the game hears the same with a card or
+  // without one, and a recorded run and its headless replay go the same way.
+  void timeByFrames() { timedByFrames_ = true; }
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
@@ -66,9 +70,14 @@ class AudioDevice {
 
  private:
   bool owns(VoiceId voice) const;
+  // Whose channels decide what plays: the timing's, when a card sounds by the frames' time.
+  const VoiceOutput& logic() const { return timing_ ? *timing_ : *output_; }
+  VoiceOutput& logic() { return timing_ ? *timing_ : *output_; }
 
   AudioSettings settings_;
   std::unique_ptr<VoiceOutput> output_;
+  std::unique_ptr<VoiceOutput> timing_;  // see timeByFrames()
+  bool timedByFrames_ = false;
   bool silent_ = true;
   bool cardPending_ = false;
   bool paused_ = false;

@@ -130,6 +130,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
          "Open this scene of the content instead of the loader (for demos and tools)")
       ->type_name("NAME");
   app.add_flag("--offline", options.offline, "The device reports no internet reachability, whatever the machine's");
+  app.add_option_function<std::string>(
+         "--record", [&](const std::string& v) { options.record = v; },
+         "Write the windowed run's input, frame times and start to FILE, for --replay")
+      ->type_name("FILE");
+  app.add_option_function<std::string>(
+         "--replay", [&](const std::string& v) { options.replay = v; },
+         "Play a recording headless, frame for frame; the recording gives seed, clock, scene, store and input")
+      ->type_name("FILE");
 
   static constexpr const char* kNoArguments[] = {"korvalen"};
   if (argc < 1 || argv == nullptr) {
@@ -151,6 +159,19 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     const auto& first = extras.front();
     return refused(first.starts_with('-') ? fmt::format("unknown option '{}'", first)
                                           : fmt::format("unexpected argument '{}'", first));
+  }
+  if (options.record && options.headless) return refused("--record records a windowed run");
+  if (options.replay) {
+    // Everything that shapes the run comes from the recording.
+    const std::pair<bool, std::string_view> fromRecording[] = {
+        {options.record.has_value(), "--record"},   {options.script.has_value(), "--script"},
+        {options.seed.has_value(), "--seed"},       {options.clock.has_value(), "--clock"},
+        {options.scene.has_value(), "--scene"},     {options.frames.has_value(), "--frames"},
+        {options.seconds.has_value(), "--seconds"}, {options.offline, "--offline"}};
+    for (const auto& [given, name] : fromRecording) {
+      if (given) return refused(fmt::format("--replay takes {} from the recording", name));
+    }
+    options.headless = true;
   }
   return options;
 }

@@ -42,6 +42,8 @@ struct Options {
   std::optional<std::filesystem::path> trace;       // --trace
   std::optional<std::string> scene;                 // --scene, the first scene to open
   bool offline = false;                             // --offline: the device reports no internet
+  std::optional<std::filesystem::path> record;      // --record: write the windowed run's input
+  std::optional<std::filesystem::path> replay;      // --replay: play a recording headless
 };
 
 // --help was asked for: print the text and exit with 0.

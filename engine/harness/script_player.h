@@ -19,6 +19,7 @@ class ScriptPlayer {
   std::span<const ScriptEvent> due(double now);
 
   bool finished() const { return next_ == script_.events().size(); }
+  const Script& script() const { return script_; }
 
  private:
   Script script_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_touch.h>
 
 namespace engine {
@@ -61,6 +62,67 @@ void Input::cancelAll() {
   }
   sdlFingers_.clear();
   mouseDown_ = false;
+  keyDown_ = false;
+}
+
+void Input::liftAll() {
+  for (Finger& f : fingers_) f.lifted = true;
+  sdlFingers_.clear();
+  mouseDown_ = false;
+  keyDown_ = false;
+}
+
+void Input::mouseDown(glm::vec2 position) {
+  if (mouseDown_ || keyDown_ || !sdlFingers_.empty() || down(kMouseFinger)) return;
+  mouseDown_ = true;
+  fingerDown(kMouseFinger, position);
+}
+
+void Input::mouseMove(glm::vec2 position) {
+  if (mouseDown_) fingerMove(kMouseFinger, position);
+}
+
+void Input::mouseUp(glm::vec2 position) {
+  if (!mouseDown_) return;
+  mouseDown_ = false;
+  fingerMove(kMouseFinger, position);
+  fingerUp(kMouseFinger);
+}
+
+void Input::fingerKeyDown() {
+  if (mouseDown_ || keyDown_ || !sdlFingers_.empty() || down(kMouseFinger)) return;
+  keyDown_ = true;
+  fingerDown(kMouseFinger);
+}
+
+void Input::fingerKeyUp() {
+  if (!keyDown_) return;
+  keyDown_ = false;
+  fingerUp(kMouseFinger);
+}
+
+void Input::touchDown(std::int64_t device, std::int64_t finger, glm::vec2 position) {
+  const auto known =
+      std::ranges::any_of(sdlFingers_, [&](const SdlFinger& s) { return s.device == device && s.finger == finger; });
+  if (known) return;
+  const int id = freeId();
+  sdlFingers_.push_back({device, finger, id});
+  fingerDown(id, position);
+}
+
+void Input::touchMove(std::int64_t device, std::int64_t finger, glm::vec2 position) {
+  for (const SdlFinger& s : sdlFingers_) {
+    if (s.device == device && s.finger == finger) fingerMove(s.id, position);
+  }
+}
+
+void Input::touchUp(std::int64_t device, std::int64_t finger, glm::vec2 position) {
+  const auto it =
+      std::ranges::find_if(sdlFingers_, [&](const SdlFinger& s) { return s.device == device && s.finger == finger; });
+  if (it == sdlFingers_.end()) return;
+  fingerMove(it->id, position);
+  fingerUp(it->id);
+  sdlFingers_.erase(it);
 }
 
 void Input::beginFrame() {
@@ -105,55 +167,44 @@ int Input::freeId() const {
 bool Input::handleSdlEvent(const SDL_Event& event, glm::vec2 windowSize) {
   const glm::vec2 perWindowUnit =
       glm::vec2(windowSize.x > 0 ? screen_.x / windowSize.x : 1.0f, windowSize.y > 0 ? screen_.y / windowSize.y : 1.0f);
-  auto findSdl = [this](const SDL_TouchFingerEvent& e) {
-    return std::find_if(sdlFingers_.begin(), sdlFingers_.end(),
-                        [&](const SdlFinger& s) { return s.device == e.touchId && s.finger == e.fingerId; });
-  };
-
   switch (event.type) {
-    case SDL_FINGERDOWN: {
-      const SDL_TouchFingerEvent& e = event.tfinger;
-      if (e.touchId == SDL_MOUSE_TOUCHID) return true;  // SDL's copy of a mouse event
-      if (findSdl(e) != sdlFingers_.end()) return true;
-      const int id = freeId();
-      sdlFingers_.push_back({e.touchId, e.fingerId, id});
-      fingerDown(id, glm::vec2(e.x, e.y) * screen_);
-      return true;
-    }
-    case SDL_FINGERMOTION: {
-      const SDL_TouchFingerEvent& e = event.tfinger;
-      if (auto it = findSdl(e); it != sdlFingers_.end()) fingerMove(it->id, glm::vec2(e.x, e.y) * screen_);
-      return true;
-    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const SDL_TouchFingerEvent& e = event.tfinger;
-      if (auto it = findSdl(e); it != sdlFingers_.end()) {
-        fingerMove(it->id, glm::vec2(e.x, e.y) * screen_);
-        fingerUp(it->id);
-        sdlFingers_.erase(it);
-      }
+      if (e.touchId == SDL_MOUSE_TOUCHID) return true;  // SDL's copy of a mouse event
+      const glm::vec2 at = glm::vec2(e.x, e.y) * screen_;
+      if (event.type == SDL_FINGERDOWN) touchDown(e.touchId, e.fingerId, at);
+      if (event.type == SDL_FINGERMOTION) touchMove(e.touchId, e.fingerId, at);
+      if (event.type == SDL_FINGERUP) touchUp(e.touchId, e.fingerId, at);
       return true;
     }
-    case SDL_MOUSEBUTTONDOWN: {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
       const SDL_MouseButtonEvent& e = event.button;
       if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return true;
-      if (mouseDown_ || !sdlFingers_.empty() || down(kMouseFinger)) return true;
-      mouseDown_ = true;
-      fingerDown(kMouseFinger, glm::vec2(e.x, e.y) * perWindowUnit);
+      const glm::vec2 at = glm::vec2(e.x, e.y) * perWindowUnit;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        mouseDown(at);
+      } else {
+        mouseUp(at);
+      }
       return true;
     }
     case SDL_MOUSEMOTION: {
       const SDL_MouseMotionEvent& e = event.motion;
-      if (e.which != SDL_TOUCH_MOUSEID && mouseDown_) fingerMove(kMouseFinger, glm::vec2(e.x, e.y) * perWindowUnit);
+      if (e.which != SDL_TOUCH_MOUSEID) mouseMove(glm::vec2(e.x, e.y) * perWindowUnit);
       return true;
     }
-    case SDL_MOUSEBUTTONUP: {
-      const SDL_MouseButtonEvent& e = event.button;
-      if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return e.which == SDL_TOUCH_MOUSEID;
-      if (!mouseDown_) return true;
-      mouseDown_ = false;
-      fingerMove(kMouseFinger, glm::vec2(e.x, e.y) * perWindowUnit);
-      fingerUp(kMouseFinger);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (event.key.keysym.sym != SDLK_SPACE) return false;
+      if (event.key.repeat != 0) return true;
+      if (event.type == SDL_KEYDOWN) {
+        fingerKeyDown();
+      } else {
+        fingerKeyUp();
+      }
       return true;
     }
     default: return false;

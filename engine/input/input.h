@@ -26,8 +26,9 @@ struct Touch {
 // beginFrame() turns them into this frame's touches, so every reader of a frame sees the same:
 // a new finger reports Began, then Moved or Stationary on later frames, Ended or Cancelled for
 // exactly one frame, and then it is gone. A finger that comes down and up between two frames
-// still reports Began, then Ended on the next frame. The mouse's left button acts as finger 0
-// while no real finger is down.
+// still reports Began, then Ended on the next frame. The mouse's left button, and the finger key
+// (space on a desktop), act as finger 0 at the mouse or at the centre while no real finger is
+// down: one finger whichever comes first, lifted by the one that put it down.
 class Input {
  public:
   static constexpr int kMouseFinger = 0;
@@ -44,16 +45,29 @@ class Input {
   void fingerMove(int id, glm::vec2 position);
   void fingerUp(int id);
   void fingerCancel(int id);
-  // Every finger ends as cancelled, e.g. when the app goes to the background.
+  // Every finger ends as cancelled, e.g. when an advert covers the game.
   void cancelAll();
+  // Every finger is lifted, e.g. when the window loses the player: a held knife is let go.
+  void liftAll();
+
+  // The desktop's pointers, positions in screen pixels. Touches of a touch screen are told apart
+  // by device and finger.
+  void mouseDown(glm::vec2 position);
+  void mouseMove(glm::vec2 position);
+  void mouseUp(glm::vec2 position);
+  void fingerKeyDown();
+  void fingerKeyUp();
+  void touchDown(std::int64_t device, std::int64_t finger, glm::vec2 position);
+  void touchMove(std::int64_t device, std::int64_t finger, glm::vec2 position);
+  void touchUp(std::int64_t device, std::int64_t finger, glm::vec2 position);
 
   // Publishes the events fed since the last call as this frame's touches.
   void beginFrame();
 
-  // Touch and left mouse button events of SDL. `windowSize` is the window in SDL's window
-  // coordinates (those of mouse events); positions are reported in screen pixels. SDL's mouse
-  // events made from touches, and its touches made from the mouse, are skipped. Returns whether
-  // the event was finger or mouse input, used or not.
+  // Touch, left mouse button and space key events of SDL, for a screen that fills the window.
+  // `windowSize` is the window in SDL's window coordinates (those of mouse events); positions are
+  // reported in screen pixels. SDL's mouse events made from touches, its touches made from the
+  // mouse, and key repeats are skipped. Returns whether the event was such input, used or not.
   bool handleSdlEvent(const SDL_Event& event, glm::vec2 windowSize);
 
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -87,6 +101,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<SdlFinger> sdlFingers_;
   bool mouseDown_ = false;
+  bool keyDown_ = false;
 };
 
 }  // namespace engine

@@ -242,12 +242,12 @@ void Renderer::render(const FrameDesc& frame, glm::ivec2 size) {
   if (r.options.offscreen) r.target.resolve();
 }
 
-void Renderer::present(glm::ivec2 windowSize) {
+void Renderer::present(glm::ivec2 windowSize, glm::ivec2 at) {
   if (!impl_->options.offscreen) return;
   const glm::ivec2 size = impl_->target.size();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->target.resolvedFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+  glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + windowSize.x, at.y + windowSize.y, GL_COLOR_BUFFER_BIT,
                     size == windowSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

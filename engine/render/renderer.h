@@ -46,9 +46,10 @@ class Renderer {
   // Draws the frame, `size` pixels large: the cameras in order (those over the interface last),
   // with the 2D interface between them. Straight into the window, `size` is its drawable size.
   void render(const FrameDesc& frame, glm::ivec2 size);
-  // Offscreen: copies the last frame onto the window, stretched to `windowSize`. Otherwise the
-  // frame is already there and this does nothing. The window's swap follows either way.
-  void present(glm::ivec2 windowSize);
+  // Offscreen: copies the last frame onto the window, stretched to `windowSize`, its lower left
+  // corner at `at` (window pixels, y up). Otherwise the frame is already there and this does
+  // nothing. The window's swap follows either way.
+  void present(glm::ivec2 windowSize, glm::ivec2 at = glm::ivec2(0));
 
   const FrameStats& stats() const;
   // The last frame, top row first. Straight into the window, call it before the swap.

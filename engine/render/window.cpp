@@ -1,6 +1,11 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -23,11 +28,24 @@ void requestContext(bool gles, int samples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
 
+bool set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
+  // Without a display SDL falls back to a window that shows nowhere, after each display library
+  // has printed why it could not connect; so only the servers the environment names are tried.
+  // A driver asked for by name is the caller's business.
+  if (!set("SDL_VIDEODRIVER")) {
+    const bool x11 = set("DISPLAY"), wayland = set("WAYLAND_DISPLAY");
+    if (!x11 && !wayland) throw std::runtime_error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(fmt::format("cannot start video: {}", SDL_GetError()));
+    throw std::runtime_error(fmt::format("no display: cannot reach the display server ({})", SDL_GetError()));
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -58,6 +76,7 @@ Window::Window(const WindowOptions& options) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   setVsync(options.vsync);
+  if (options.fullscreen) setFullscreen(true);
 }
 
 Window::~Window() {
@@ -87,5 +106,65 @@ bool Window::setVsync(bool on) {
 }
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
+void Window::setFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on) windowed_ = size();
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+WindowPlacement Window::placement() const {
+  const bool full = fullscreen();
+  // Full screen, the size kept is the one the window goes back to.
+  const glm::ivec2 windowed = full ? windowed_ : size();
+  return {windowed.x, windowed.y, full};
+}
+
+ScreenRect fitPhoneScreen(glm::ivec2 pixels) {
+  if (pixels.x <= 0 || pixels.y <= 0) return {};
+  ScreenRect r;
+  // Wider than 9:16 gives bars left and right; taller, above and below.
+  if (static_cast<long long>(pixels.x) * 16 > static_cast<long long>(pixels.y) * 9) {
+    r.size = {std::max(1, static_cast<int>(static_cast<long long>(pixels.y) * 9 / 16)), pixels.y};
+  } else {
+    r.size = {pixels.x, std::max(1, static_cast<int>(static_cast<long long>(pixels.x) * 16 / 9))};
+  }
+  r.origin = (pixels - r.size) / 2;
+  return r;
+}
+
+WindowPlacement readPlacement(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  WindowPlacement p;
+  int fullscreen = 0;
+  std::string rest;
+  if (!(in >> p.width >> p.height >> fullscreen) || (in >> rest) || (fullscreen != 0 && fullscreen != 1)) return {};
+  const auto fits = [](int side) { return side >= WindowPlacement::kMinSide && side <= WindowPlacement::kMaxSide; };
+  if (!fits(p.width) || !fits(p.height)) return {};
+  p.fullscreen = fullscreen == 1;
+  return p;
+}
+
+bool writePlacement(const std::filesystem::path& file, const WindowPlacement& placement) {
+  std::filesystem::path part = file;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::trunc);
+    out << placement.width << ' ' << placement.height << ' ' << (placement.fullscreen ? 1 : 0) << '\n';
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(part, ignored);
+      return false;
+    }
+  }
+  // A rename replaces the old file whole: a crash leaves the old one or the new one.
+  std::error_code error;
+  std::filesystem::rename(part, file, error);
+  if (error) std::filesystem::remove(part, error);
+  return !error;
+}
 
 }  // namespace engine::render

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_touch.h>
 
 #include "engine/input/input.h"
@@ -25,7 +26,7 @@ std::string phasesOf(const Input& input) {
 }
 
 // A script of frames separated by ';'. In each, the events fed before the frame ("d0" down,
-// "m0" move, "u0" up, "c0" cancel, "x" cancel all), then '>' and the phases the frame reports.
+// "m0" move, "u0" up, "c0" cancel, "x" cancel all, "l" lift all), then '>' and the phases the frame reports.
 struct PhaseCase {
   const char* name;
   const char* script;
@@ -54,6 +55,7 @@ TEST_P(Phases, FollowFramesAsMobileEnginesReportThem) {
         case 'u': input.fingerUp(id); break;
         case 'c': input.fingerCancel(id); break;
         case 'x': input.cancelAll(); break;
+        case 'l': input.liftAll(); break;
         default: FAIL() << "unknown event " << e;
       }
     }
@@ -73,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PhaseCase{"TwoFingers", "d0>B0; d1>S0 B1; m1>S0 M1; u0>E0 S1; >S1; u1>E1; >-"},
                       PhaseCase{"BothLiftTogether", "d0 d1>B0 B1; u0 u1>E0 E1; >-"},
                       PhaseCase{"Cancel", "d0>B0; c0>C0; >-"}, PhaseCase{"CancelAll", "d0 d1>B0 B1; x>C0 C1; >-"},
+                      PhaseCase{"LiftAll", "d0 d1>B0 B1; l>E0 E1; >-"},
                       PhaseCase{"DownAgainWhileDownIsAMove", "d0>B0; d0>M0"},
                       PhaseCase{"UnknownFingerIgnored", "u3 m3 c3>-"},
                       PhaseCase{"SameFingerBackWhileEnding", "d0>B0; u0 d0>E0 B0; >S0"}),
@@ -199,6 +202,55 @@ TEST_F(SdlInput, MouseWaitsWhileARealFingerIsDown) {
   feed(mouseButton(SDL_MOUSEBUTTONUP, 10, 10));
   input.beginFrame();
   EXPECT_EQ(phasesOf(input), "S0") << "the ignored mouse press does not lift the finger";
+}
+
+SDL_Event space(Uint32 type, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = SDLK_SPACE;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+// Space and the left mouse button together: events before each frame ("K" space down, "R" its
+// key repeat, "k" space up, "M" mouse down, "m" mouse up), '>' and the phases the frame reports.
+class SpaceAndMouse : public SdlInput, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(SpaceAndMouse, AreOneFinger) {
+  std::stringstream frames(GetParam().script);
+  std::string frame;
+  for (int n = 0; std::getline(frames, frame, ';'); ++n) {
+    const size_t arrow = frame.find('>');
+    for (const char c : frame.substr(0, arrow)) {
+      switch (c) {
+        case 'K': feed(space(SDL_KEYDOWN)); break;
+        case 'R': feed(space(SDL_KEYDOWN, true)); break;
+        case 'k': feed(space(SDL_KEYUP)); break;
+        case 'M': feed(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20)); break;
+        case 'm': feed(mouseButton(SDL_MOUSEBUTTONUP, 10, 20)); break;
+        default: break;
+      }
+    }
+    input.beginFrame();
+    std::string expected = frame.substr(arrow + 1);
+    expected.erase(0, expected.find_first_not_of(' '));
+    EXPECT_EQ(phasesOf(input), expected) << "frame " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, SpaceAndMouse,
+                         ::testing::Values(PhaseCase{"Space", "K>B0; R>S0; k>E0; >-"},
+                                           PhaseCase{"RepeatsAfterTheLiftAreNoPress", "K>B0; k R>E0; >-"},
+                                           PhaseCase{"MouseWhileSpaceIsHeld", "K>B0; M>S0; m>S0; k>E0; >-"},
+                                           PhaseCase{"SpaceWhileTheMouseIsHeld", "M>B0; K>S0; k>S0; m>E0; >-"},
+                                           PhaseCase{"BothAtOnce", "K M>B0; k m>E0; >-"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlInput, SpaceIsFingerZeroAtTheMiddleOfTheScreen) {
+  feed(space(SDL_KEYDOWN));
+  input.beginFrame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).position, glm::vec2(540, 960));
 }
 
 }  // namespace
