@@ -9,6 +9,7 @@
 #include "game/control/oyun_yonetimi.h"
 #include "game/control/sahne_yukleme_yonetimi.h"
 #include "game/control/zemin_blok.h"
+#include "game/control/zemin_paleti.h"
 #include "game/control/zemin_yonetimi.h"
 #include "game/levels/authoring_types.h"
 #include "game/levels/bolum_nesnesi.h"
@@ -53,6 +54,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
   BolumlerYonetimi::kaydet(types);
   ZeminYonetimi::kaydet(types);
   ZeminBlok::kaydet(types);
+  ZeminPaleti::kaydet(types);
   KameraTakip::kaydet(types);
   BulutHareket::kaydet(types);
   Platform::kaydet(types);

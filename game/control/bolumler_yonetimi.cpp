@@ -19,6 +19,7 @@
 #include "game/control/kamera_takip.h"
 #include "game/control/oyun_yonetimi.h"
 #include "game/control/zemin_blok.h"
+#include "game/control/zemin_paleti.h"
 #include "game/levels/bolum_nesnesi.h"
 #include "game/levels/level_file.h"
 #include "game/levels/level_validator.h"
@@ -288,6 +289,7 @@ void BolumlerYonetimi::OyunNesneleriniSil() {
 
 void BolumlerYonetimi::GokyuzuAyarla() {
   if (bulutHareket) bulutHareket->setEnabled(false);
+  secilenGokyuzu = nullptr;
   for (auto* liste : {&normalBolumGokyuzleri, &bossBolumGokyuzleri}) {
     for (auto& gok : *liste) {
       if (gok) gok->setActive(false);
@@ -296,12 +298,20 @@ void BolumlerYonetimi::GokyuzuAyarla() {
   auto& liste = bolumturu == BolumTurleri::Boss ? bossBolumGokyuzleri : normalBolumGokyuzleri;
   if (liste.empty()) return;
   engine::GameObject* secilen = liste[static_cast<size_t>(world().random().R(0, static_cast<int>(liste.size())))].get();
+  secilenGokyuzu = secilen;
   if (!secilen) return;
   secilen->setActive(true);
   if (bulutHareket) {
     bulutHareket->gokyuzu = secilen->getComponentInChildren<engine::render::SkyDome>();
     bulutHareket->setEnabled(true);
   }
+}
+
+const std::vector<BolumlerYonetimi::Renkler>& BolumlerYonetimi::zeminRenkleri() const {
+  if (const engine::GameObject* gok = secilenGokyuzu.get()) {
+    if (const auto* palet = gok->getComponent<ZeminPaleti>(); palet && !palet->renkler.empty()) return palet->renkler;
+  }
+  return bolumturu == BolumTurleri::Boss ? bossBolumZemiRenkleri : normalBolumZemiRenkleri;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,7 +401,7 @@ void BolumlerYonetimi::NesneleriOlustur() {
 }
 
 void BolumlerYonetimi::ZeminleriAyarla() {
-  const auto& renkler = bolumturu == BolumTurleri::Boss ? bossBolumZemiRenkleri : normalBolumZemiRenkleri;
+  const auto& renkler = zeminRenkleri();
   renkgrup = renkler.empty() ? 0 : world().random().R(0, static_cast<int>(renkler.size()));
   const std::vector<ZeminBlok*> bloklar =
       ZeminleriSiralaVeBoya(world(), renkler.empty() ? nullptr : &renkler[static_cast<size_t>(renkgrup)]);

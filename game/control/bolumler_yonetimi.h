@@ -104,6 +104,7 @@ class BolumlerYonetimi : public engine::Component {
   std::vector<NesneVerileri> nesneler;  // kept for re-creation on replay
   std::shared_ptr<ZeminListesi> siralitumzeminler = std::make_shared<ZeminListesi>();
   int renkgrup = 0, sayac = 0;
+  engine::Ref<engine::GameObject> secilenGokyuzu;  // the sky of this attempt
   bool tekrar = false;
   glm::vec3 kameraPoz{0};
   bool bitiskameragerialindi = false, zombikameragerialindi = false;
@@ -224,6 +225,9 @@ class BolumlerYonetimi : public engine::Component {
 
   engine::GameObject* efektDogur(const engine::TemplateRef& sablon, glm::vec3 poz, glm::quat rot);
   void parcalariSac(engine::GameObject& efekt, int enBuyukGuc);
+
+  // The floor colour pairs of this attempt: the sky's own when it has them, else the level type's.
+  const std::vector<Renkler>& zeminRenkleri() const;
 
   std::optional<HazirBolum> hazirBolum;  // read and checked before the start-up changed anything
 };

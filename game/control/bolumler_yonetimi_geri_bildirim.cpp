@@ -162,7 +162,7 @@ void BolumlerYonetimi::SaplanmaDogur(glm::vec3 poz, glm::quat rot) {
   engine::GameObject* o = efektDogur(saplanmaPrefab, poz, rot);
   if (!o) return;
   // The chips take the colour of the floor: the pair's first colour for an even block count.
-  const auto& renkler = bolumturu == BolumTurleri::Boss ? bossBolumZemiRenkleri : normalBolumZemiRenkleri;
+  const auto& renkler = zeminRenkleri();
   if (!renkler.empty()) {
     const Renkler& cift = renkler[static_cast<size_t>(renkgrup) % renkler.size()];
     const glm::vec4 renk = sayac % 2 == 0 ? cift.r1 : cift.r2;
