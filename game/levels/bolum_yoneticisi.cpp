@@ -1,6 +1,7 @@
 #include "game/levels/bolum_yoneticisi.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -156,6 +157,12 @@ bool BolumYoneticisi::Kaydet() {
     nesne->ListeyeEkle();
   }
   try {
+    // A draft may be the first level of a fresh data folder.
+    std::error_code klasorYok;
+    std::filesystem::create_directories(xmlCihazYolu.parent_path(), klasorYok);
+    if (klasorYok)
+      throw LevelFormatError(
+          fmt::format("{}: cannot make the folder: {}", xmlCihazYolu.parent_path().string(), klasorYok.message()));
     KaydetYukleYonetimi::BolumuKaydet(xmlCihazYolu, KaydetYukleYonetimi::kapsul());
   } catch (const LevelFormatError& e) {
     KaydetYukleYonetimi::BolumNesneleriListesiniTemizle();
@@ -197,12 +204,14 @@ std::vector<BolumNesnesi*> BolumYoneticisi::SahnedekiNesneler() const {
 }
 
 void BolumYoneticisi::Sonraki() {
+  if (bolumNo == std::numeric_limits<int>::max()) return;  // no number beyond it
   Temizle();
   ++bolumNo;
   Yukle();
 }
 
 void BolumYoneticisi::Onceki() {
+  if (bolumNo == std::numeric_limits<int>::min()) return;
   Temizle();
   --bolumNo;
   Yukle();

@@ -16,7 +16,8 @@ using ::testing::Not;
 const fs::path kShipped = fs::path(KORVALEN_SOURCE_DIR) / "content" / "Resources" / "BolumlerXML";
 
 // A level dragged by the mouse, recoloured and saved in the editor's window; a broken file beside
-// it opens with its error and is left alone, and reopening the saved level shows the move.
+// it opens with its error and is left alone, and reopening the saved level shows the move. The
+// script ends when its last step is done.
 TEST(Editor, AWindowedSessionMovesRecoloursAndSavesALevelAndLeavesABrokenOneAlone) {
   korvalen::testing::VirtualDisplay display;
   if (!display.available()) GTEST_SKIP() << display.reason();
@@ -34,7 +35,9 @@ TEST(Editor, AWindowedSessionMovesRecoloursAndSavesALevelAndLeavesABrokenOneAlon
                               "save\n"
                               "prev\n"
                               "screenshot " +
-                                  shot.string() + "\n");
+                                  shot.string() +
+                                  "\n"
+                                  "wait 2\n");  // a script may end on a wait
   setenv("LSAN_OPTIONS", "detect_leaks=0", 1);  // the GL driver's memory, not ours
   const auto o =
       run(KORVALEN_TOOLS, {"editor", "--level", "2", "--data-dir", f.data().string(), "--script", script.string()},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -43,12 +44,20 @@ namespace {
 
 constexpr const char* kScene = "EditorBolum";
 constexpr float kPanelWidth = 360;
+const ImVec4 kErrorColour(1.0f, 0.45f, 0.4f, 1.0f);
 
 float number(const std::string& word) {
   float value = 0;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (ec != std::errc() || end != word.data() + word.size()) throw std::runtime_error("not a number: " + word);
   return value;
+}
+
+// A section of the panel: a rule and its name.
+void heading(const char* name) {
+  ImGui::Spacing();
+  ImGui::Separator();
+  ImGui::TextColored(ImVec4(0.55f, 0.75f, 1.0f, 1.0f), "%s", name);
 }
 
 // The records of what the scene holds, in the order a save writes them.
@@ -81,11 +90,14 @@ class Editor {
   void runScript();
   void step(const ScriptStep& s);
   void drawPanel();
+  void drawOpenError();
   void drawSelection();
   void draw();
 
   // Scene operations, shared by the panel, the mouse and the script.
   void open(int level);
+  // Opens the level `by` numbers on, as far as a level number goes.
+  void openBeside(int by);
   void save();
   void generate(unsigned seed);
   void play();
@@ -123,6 +135,7 @@ class Editor {
 
   // A drag moves the selected object in the course's plane, keeping where it was taken.
   bool dragging_ = false;
+  bool selectionMoved_ = false;  // the list scrolls to a selection made in the scene
   glm::vec3 grabOffset_{0};
   float snap_ = 0.5f;
   bool panning_ = false;
@@ -173,9 +186,12 @@ void Editor::setUp() {
   manager_->baslangicBolumNo = options_.level;
   levelField_ = options_.level;
   camera_ = world_->find("Main Camera");
+  // The editor looks at the whole course from afar, where play's haze would wash it out.
+  if (auto* view = camera_ ? camera_->getComponentInChildren<engine::render::CameraView>() : nullptr) view->fog = false;
   // The level opens in the scene's first frame, before any step of a script.
   world_->frame(1.0 / 60);
   scenes_->update();
+  if (manager_->acik()) status_ = fmt::format("opened {}", manager_->xmlCihazYolu.string());
   frameLevel();
   if (options_.script) script_ = readEditorScript(*options_.script);
 }
@@ -195,6 +211,15 @@ void Editor::open(int level) {
   dirty_ = false;
   status_ = (manager_->acik() ? fmt::format("opened {}", manager_->xmlCihazYolu.string()) : std::string()) + dropped;
   frameLevel();
+}
+
+void Editor::openBeside(int by) {
+  const long long to = static_cast<long long>(manager_->bolumNo) + by;
+  if (to < std::numeric_limits<int>::min() || to > std::numeric_limits<int>::max()) {
+    status_ = "no level number beyond this one";
+    return;
+  }
+  open(static_cast<int>(to));
 }
 
 void Editor::frameLevel() {
@@ -240,6 +265,7 @@ void Editor::generate(unsigned seed) {
   }
   const fs::path drafts = pattern;
   const int level = manager_->bolumNo;
+  seedField_ = static_cast<int>(seed);
   const bool normal = game::standartBolumTuru(level) == game::BolumTurleri::Normal;
   const std::string n = std::to_string(level), s = std::to_string(seed), out = drafts.string(),
                     content = options_.content.string();
@@ -289,6 +315,7 @@ void Editor::recolour(std::optional<int> group) {
 }
 
 void Editor::select(engine::GameObject* object) {
+  selectionMoved_ = object && object != selected_.get();
   selected_ = object;
   dragging_ = false;
 }
@@ -386,9 +413,9 @@ void Editor::step(const ScriptStep& s) {
   if (s.command == "open") {
     open(static_cast<int>(number(a[0])));
   } else if (s.command == "next") {
-    open(manager_->bolumNo + 1);
+    openBeside(+1);
   } else if (s.command == "prev") {
-    open(manager_->bolumNo - 1);
+    openBeside(-1);
   } else if (s.command == "select") {
     const int wanted = a.size() > 1 ? static_cast<int>(number(a[1])) : 0;
     int seen = 0;
@@ -438,11 +465,13 @@ void Editor::step(const ScriptStep& s) {
 }
 
 void Editor::runScript() {
-  if (next_ >= script_.size() || screenshot_) return;
+  if (screenshot_) return;
+  // Counted down before the end of the script is checked: a script may end on a wait.
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
   }
+  if (next_ >= script_.size()) return;
   const ScriptStep& s = script_[next_++];
   try {
     step(s);
@@ -459,11 +488,18 @@ void Editor::drawPanel() {
   ImGui::SetNextWindowSize(ImVec2(kPanelWidth, size.y - 16), ImGuiCond_Always);
   ImGui::Begin("Level", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
 
-  ImGui::Text("%s%s", manager_->DosyaAdi().c_str(), dirty_ ? "  (changed, not saved)" : "");
-  ImGui::TextDisabled("%s", manager_->xmlCihazYolu.string().c_str());
-  if (ImGui::Button("< Previous")) open(manager_->bolumNo - 1);
+  const game::BolumTurleri type = game::standartBolumTuru(manager_->bolumNo);
+  ImGui::Text("%s  %s level", manager_->DosyaAdi().c_str(), std::string(game::adi(type)).c_str());
+  if (dirty_) {
+    ImGui::SameLine();
+    ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.3f, 1.0f), "changed, not saved");
+  }
+  ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+  ImGui::TextWrapped("%s", manager_->xmlCihazYolu.string().c_str());
+  ImGui::PopStyleColor();
+  if (ImGui::Button("< Previous")) openBeside(-1);
   ImGui::SameLine();
-  if (ImGui::Button("Next >")) open(manager_->bolumNo + 1);
+  if (ImGui::Button("Next >")) openBeside(+1);
   ImGui::SameLine();
   ImGui::SetNextItemWidth(80);
   ImGui::InputInt("##level", &levelField_, 0);
@@ -471,46 +507,53 @@ void Editor::drawPanel() {
   if (ImGui::Button("Open")) open(levelField_);
 
   if (!manager_->hata().empty()) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.45f, 0.4f, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
     ImGui::TextWrapped("%s", manager_->hata().c_str());
     ImGui::PopStyleColor();
   }
 
-  ImGui::Separator();
   ImGui::BeginDisabled(!manager_->acik());
   if (ImGui::Button("Save")) save();
   ImGui::SameLine();
   if (ImGui::Button("Play")) play();
   ImGui::EndDisabled();
-  ImGui::SameLine();
-  if (play_ && play_->running()) ImGui::TextDisabled("(game running)");
+  if (play_ && play_->running()) {
+    ImGui::SameLine();
+    ImGui::TextDisabled("the game is running");
+  }
+
+  heading("Generator");
   ImGui::SetNextItemWidth(120);
   ImGui::InputInt("seed", &seedField_);
   ImGui::SameLine();
-  if (ImGui::Button("Generate")) generate(static_cast<unsigned>(seedField_));
+  if (ImGui::Button(type == game::BolumTurleri::Normal ? "Draw a course" : "Draw an arena")) {
+    generate(static_cast<unsigned>(seedField_));
+  }
+  ImGui::TextDisabled("a draft: the file changes only when saved");
 
-  ImGui::Separator();
+  heading("Floor colours");
+  ImGui::BeginDisabled(!manager_->acik());
   const int groups = static_cast<int>(manager_->zeminRenkleri().size());
-  ImGui::Text("Floor colours");
   for (int g = 0; g < groups; ++g) {
     const auto& pair = manager_->zeminRenkleri()[static_cast<size_t>(g)];
     ImGui::PushID(g);
     if (ImGui::RadioButton("##group", manager_->renkGrubu() == g)) recolour(g);
-    ImGui::SameLine();
+    ImGui::SameLine(0, 2);
     ImGui::ColorButton("r1", ImVec4(pair.r1.r, pair.r1.g, pair.r1.b, 1));
-    ImGui::SameLine();
+    ImGui::SameLine(0, 0);
     ImGui::ColorButton("r2", ImVec4(pair.r2.r, pair.r2.g, pair.r2.b, 1));
     ImGui::PopID();
-    if (g + 1 < groups) ImGui::SameLine();
+    ImGui::SameLine();
   }
-  ImGui::SameLine();
   if (ImGui::Button("Random")) recolour(std::nullopt);
+  ImGui::EndDisabled();
+  ImGui::TextDisabled("for the view: play draws a group at random");
+
+  heading("Selection");
   ImGui::SetNextItemWidth(100);
   ImGui::InputFloat("drag snap", &snap_, 0.0f, 0.0f, "%.2f");
-
-  ImGui::Separator();
   if (engine::GameObject* o = selected_.get()) {
-    ImGui::Text("Selected: %s", o->name().c_str());
+    ImGui::Text("%s", o->name().c_str());
     glm::vec3 p = o->position();
     glm::vec3 r = o->eulerAngles() + glm::vec3(0.0f);  // -0 shows as 0
     glm::vec3 s = o->localScale();
@@ -528,21 +571,44 @@ void Editor::drawPanel() {
       dirty_ = true;
     }
   } else {
-    ImGui::TextDisabled("Click an object to select and drag it");
+    ImGui::TextDisabled("click an object to select it, drag to move it");
   }
 
-  ImGui::Separator();
   objects_ = manager_->SahnedekiNesneler();
-  ImGui::Text("%zu objects", objects_.size());
+  heading(fmt::format("{} objects", objects_.size()).c_str());
   if (ImGui::BeginChild("objects", ImVec2(0, -ImGui::GetTextLineHeightWithSpacing() * 3), true)) {
     for (size_t i = 0; i < objects_.size(); ++i) {
       engine::GameObject& o = objects_[i]->gameObject();
       const std::string label = fmt::format("{:3}  {}  x {:.1f}##{}", i + 1, o.name(), o.position().x, i);
-      if (ImGui::Selectable(label.c_str(), selected_.get() == &o)) select(&o);
+      const bool chosen = selected_.get() == &o;
+      if (ImGui::Selectable(label.c_str(), chosen)) select(&o);
+      if (chosen && selectionMoved_) ImGui::SetScrollHereY();
     }
+    selectionMoved_ = false;
   }
   ImGui::EndChild();
   ImGui::TextWrapped("%s", status_.c_str());
+  ImGui::End();
+}
+
+void Editor::drawOpenError() {
+  if (manager_->acik() || manager_->hata().empty()) return;
+  // Over the empty course, where the eye looks for the level.
+  const glm::vec2 size(window_->size());
+  const float width = std::min(560.0f, size.x - kPanelWidth - 48);
+  ImGui::SetNextWindowPos(ImVec2((size.x - kPanelWidth - 16) * 0.5f, size.y * 0.4f), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(ImVec2(width, 0), ImGuiCond_Always);
+  ImGui::Begin("did not open", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::Text("%s did not open", manager_->DosyaAdi().c_str());
+  ImGui::Separator();
+  ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
+  ImGui::TextWrapped("%s", manager_->hata().c_str());
+  ImGui::PopStyleColor();
+  ImGui::Spacing();
+  ImGui::TextDisabled("Nothing is saved over it. Fix the file and open it again, or draw a draft.");
   ImGui::End();
 }
 
@@ -568,6 +634,7 @@ void Editor::drawSelection() {
 void Editor::draw() {
   imgui_->beginFrame();
   drawPanel();
+  drawOpenError();
   drawSelection();
   parts_->setScreenSize(pixels());
   parts_->renderScene().collect(frame_);

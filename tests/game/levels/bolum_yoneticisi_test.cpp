@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +250,28 @@ TEST_F(BolumYoneticisiTest, SteppingBackFromLevelOneAsksForLevelZero) {
   EXPECT_EQ(y.bolumNo, 0);
   EXPECT_THAT(y.hata(), HasSubstr("Bolum0.xml"));
   EXPECT_THAT(yerlesenler(), IsEmpty());
+}
+
+TEST_F(BolumYoneticisiTest, TheNumbersStopAtTheEndsOfTheirRange) {
+  for (const int ucu : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(ucu);
+    BolumYoneticisi& y = ac(ucu);
+    ucu > 0 ? y.Sonraki() : y.Onceki();
+    EXPECT_EQ(y.bolumNo, ucu);
+  }
+}
+
+TEST_F(BolumYoneticisiTest, ADraftSavedIntoAFreshFolderMakesItsFolder) {
+  // A level that has no file yet, in a data folder that has no level folder yet.
+  BolumYoneticisi& y = ac(6);
+  ASSERT_FALSE(y.acik());
+  const fs::path taslak = data / "taslak.xml";
+  writeLevelFile(taslak, std::vector<NesneVerileri>{kayit("Platform3", 0), kayit("BitisPlatformu", 20)});
+  ASSERT_TRUE(y.DosyadanYukle(taslak)) << y.hata();
+  EXPECT_FALSE(fs::exists(dosya(6)));
+
+  ASSERT_TRUE(y.Kaydet()) << y.hata();
+  EXPECT_EQ(readFile(dosya(6)), readFile(taslak));
 }
 
 TEST_F(BolumYoneticisiTest, AFailedSaveLeavesTheOldFile) {
