@@ -46,27 +46,72 @@ void BolumYoneticisi::start() {
   Yukle();
 }
 
+namespace {
+
+using Dugum = engine::TemplateNode;
+
+const Dugum::ComponentData* bileseni(const Dugum& dugum, std::string_view tur) {
+  for (const auto& bilesen : dugum.components) {
+    if (bilesen.type && bilesen.type->name == tur) return &bilesen;
+  }
+  return nullptr;
+}
+
+const nlohmann::json* alani(const Dugum::ComponentData& bilesen, std::string_view ad) {
+  for (const auto& [alan, deger] : bilesen.fields) {
+    if (alan->name == ad) return &deger;
+  }
+  return nullptr;
+}
+
+// The first object of the tree, depth first, that `uygun` accepts.
+template <class Kosul>
+const Dugum* ara(const Dugum& dugum, const Kosul& uygun) {
+  if (uygun(dugum)) return &dugum;
+  for (const Dugum& cocuk : dugum.children) {
+    if (const Dugum* bulunan = ara(cocuk, uygun)) return bulunan;
+  }
+  return nullptr;
+}
+
+bool ayni(const ZeminRenkleri& a, const ZeminRenkleri& b) { return a.r1 == b.r1 && a.r2 == b.r2; }
+
+}  // namespace
+
 void BolumYoneticisi::oyunRenkleriniAl() {
   engine::Resources* kaynaklar = resourcesOf(world());
-  const auto bul = [](const engine::TemplateNode& dugum,
-                      const auto& kendisi) -> const engine::TemplateNode::ComponentData* {
-    for (const auto& bilesen : dugum.components) {
-      if (bilesen.type && bilesen.type->name == "BolumlerYonetimi") return &bilesen;
-    }
-    for (const auto& cocuk : dugum.children) {
-      if (const auto* bulunan = kendisi(cocuk, kendisi)) return bulunan;
-    }
-    return nullptr;
-  };
   try {
     if (!kaynaklar || !kaynaklar->hasScene(oyunSahnesi)) throw engine::ContentError("no such scene");
-    const auto* denetci = bul(kaynaklar->scene(oyunSahnesi), bul);
-    if (!denetci) throw engine::ContentError("no BolumlerYonetimi in it");
+    const Dugum& oyun = kaynaklar->scene(oyunSahnesi);
+    const Dugum* denetciDugumu = ara(oyun, [](const Dugum& d) { return bileseni(d, "BolumlerYonetimi") != nullptr; });
+    if (!denetciDugumu) throw engine::ContentError("no BolumlerYonetimi in it");
+    const Dugum::ComponentData& denetci = *bileseni(*denetciDugumu, "BolumlerYonetimi");
     engine::TreeContext baglam(world(), gameObject());
-    for (const auto& [alan, deger] : denetci->fields) {
-      if (alan->name == "normalBolumZemiRenkleri") engine::readField(deger, normalBolumZemiRenkleri, baglam);
-      if (alan->name == "bossBolumZemiRenkleri") engine::readField(deger, bossBolumZemiRenkleri, baglam);
-    }
+    const auto oku = [&](const nlohmann::json* deger) {
+      std::vector<Renkler> renkler;
+      if (deger) engine::readField(*deger, renkler, baglam);
+      return renkler;
+    };
+    // Play draws one of the level type's skies, then a pair of that sky's own colours, or of the
+    // type's where the sky has none: the editor offers every pair play may draw.
+    const auto cekilebilenler = [&](std::string_view gokyuzleri, std::string_view turunkiler) {
+      const std::vector<Renkler> turun = oku(alani(denetci, turunkiler));
+      std::vector<Renkler> hepsi;
+      const nlohmann::json* adlar = alani(denetci, gokyuzleri);
+      for (const auto& yol : adlar && adlar->is_array() ? *adlar : nlohmann::json::array()) {
+        if (!yol.is_string()) continue;
+        const std::string ad = yol.get<std::string>().substr(yol.get<std::string>().rfind('/') + 1);
+        const Dugum* gok = ara(oyun, [&](const Dugum& d) { return d.name == ad; });
+        const Dugum::ComponentData* palet = gok ? bileseni(*gok, "ZeminPaleti") : nullptr;
+        const std::vector<Renkler> gokun = oku(palet ? alani(*palet, "renkler") : nullptr);
+        for (const Renkler& cift : gokun.empty() ? turun : gokun) {
+          if (std::ranges::none_of(hepsi, [&](const Renkler& r) { return ayni(r, cift); })) hepsi.push_back(cift);
+        }
+      }
+      return hepsi.empty() ? turun : hepsi;
+    };
+    normalBolumZemiRenkleri = cekilebilenler("normalBolumGokyuzleri", "normalBolumZemiRenkleri");
+    bossBolumZemiRenkleri = cekilebilenler("bossBolumGokyuzleri", "bossBolumZemiRenkleri");
   } catch (const std::exception& e) {
     // The floor then keeps the colours of the editing scene: the level still opens.
     spdlog::warn("floor colours of the game scene {}: {}", oyunSahnesi, e.what());

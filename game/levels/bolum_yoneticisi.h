@@ -50,8 +50,8 @@ class BolumYoneticisi : public engine::Component {
   engine::Ref<engine::ui::Button> kaydetDugme;
   engine::Ref<engine::ui::Text> yazi;
   engine::Ref<engine::GameObject> sahne;
-  // The game scene whose level controller holds the floor colours: when named, start takes both
-  // sets from it, so that the editor colours a course as play does.
+  // The game scene whose level controller and skies hold the floor colours: when named, start
+  // takes from it every pair play may draw for each level type, so that both colour a course alike.
   std::string oyunSahnesi;
   std::vector<Renkler> normalBolumZemiRenkleri;
   std::vector<Renkler> bossBolumZemiRenkleri;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -316,38 +317,55 @@ TEST_F(BolumYoneticisiTest, ColoursTheFloorAsInPlayGapsIncluded) {
   }
 }
 
-// The floor colour groups of the game scene's level controller, read from its file.
-std::vector<std::pair<glm::vec4, glm::vec4>> oyunRenkleri(std::string_view alan) {
+using Cift = std::pair<glm::vec4, glm::vec4>;
+
+std::vector<Cift> ciftler(const nlohmann::json& liste) {
+  const auto renk = [](const nlohmann::json& v) { return glm::vec4(v[0], v[1], v[2], v[3]); };
+  std::vector<Cift> out;
+  for (const auto& g : liste) out.emplace_back(renk(g["r1"]), renk(g["r2"]));
+  return out;
+}
+
+// The floor colour pairs play may draw for a level type, read from the game scene's file: those
+// of each of the type's skies, or the controller's own for a sky without any.
+std::vector<Cift> oyunRenkleri(const std::string& gokyuzleri, const std::string& kendi) {
   std::ifstream in(kContent / "scenes" / "Oyun.json");
   const nlohmann::json sahne = nlohmann::json::parse(in, nullptr, true, true);
-  for (const auto& o : sahne["objects"]) {
-    for (const auto& c : o.value("components", nlohmann::json::array())) {
-      if (c.value("type", "") != "BolumlerYonetimi") continue;
-      std::vector<std::pair<glm::vec4, glm::vec4>> out;
-      const auto renk = [](const nlohmann::json& v) { return glm::vec4(v[0], v[1], v[2], v[3]); };
-      for (const auto& g : c[std::string(alan)]) out.emplace_back(renk(g["r1"]), renk(g["r2"]));
-      return out;
+  std::map<std::string, nlohmann::json> bilesenler;  // "object/type" -> component, over the whole tree
+  const auto gez = [&](const nlohmann::json& o, const auto& kendisi) -> void {
+    for (const auto& c : o.value("components", nlohmann::json::array()))
+      bilesenler[o.value("name", "") + "/" + c.value("type", "")] = c;
+    for (const auto& cocuk : o.value("children", nlohmann::json::array())) kendisi(cocuk, kendisi);
+  };
+  for (const auto& o : sahne["objects"]) gez(o, gez);
+  const nlohmann::json& denetci = bilesenler.at("BolumlerYonetimi/BolumlerYonetimi");
+  std::vector<Cift> out;
+  for (const auto& gok : denetci[gokyuzleri]) {
+    const auto palet = bilesenler.find(gok.get<std::string>() + "/ZeminPaleti");
+    for (const Cift& c : ciftler(palet != bilesenler.end() ? palet->second["renkler"] : denetci[kendi])) {
+      if (std::ranges::find(out, c) == out.end()) out.push_back(c);
     }
   }
-  return {};
+  return out;
 }
 
 struct FloorColours {
   const char* name;
   int level;
-  const char* groups;  // the game scene's field the level's colours come from
+  const char* skies;  // the game scene's fields the level's colours come from
+  const char* own;
 };
 
 void PrintTo(const FloorColours& c, std::ostream* os) { *os << c.name; }
 
 class FloorColoursTest : public BolumYoneticisiTest, public ::testing::WithParamInterface<FloorColours> {};
 
-TEST_P(FloorColoursTest, AreTheGameScenesForTheLevelsType) {
+TEST_P(FloorColoursTest, AreThosePlayMayDrawForTheLevelsType) {
   const FloorColours& c = GetParam();
   yaz(c.level, {kayit("ZeminBlok", 0), kayit("ZeminBlok", 5)});
   BolumYoneticisi& y = ac(c.level);
   ASSERT_TRUE(y.acik()) << y.hata();
-  const auto beklenen = oyunRenkleri(c.groups);
+  const auto beklenen = oyunRenkleri(c.skies, c.own);
   ASSERT_FALSE(beklenen.empty());
   ASSERT_EQ(y.zeminRenkleri().size(), beklenen.size());
   for (size_t g = 0; g < beklenen.size(); ++g) {
@@ -361,11 +379,12 @@ TEST_P(FloorColoursTest, AreTheGameScenesForTheLevelsType) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, FloorColoursTest,
-                         ::testing::Values(FloorColours{"Normal", 2, "normalBolumZemiRenkleri"},
-                                           FloorColours{"Boss", 9, "bossBolumZemiRenkleri"},
-                                           FloorColours{"Bonus", 15, "normalBolumZemiRenkleri"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Editor, FloorColoursTest,
+    ::testing::Values(FloorColours{"Normal", 2, "normalBolumGokyuzleri", "normalBolumZemiRenkleri"},
+                      FloorColours{"Boss", 9, "bossBolumGokyuzleri", "bossBolumZemiRenkleri"},
+                      FloorColours{"Bonus", 15, "normalBolumGokyuzleri", "normalBolumZemiRenkleri"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BolumYoneticisiTest, AGameSceneWithoutColoursStillOpensTheLevel) {
   yaz(1, {kayit("ZeminBlok", 0), kayit("BitisPlatformu", 20)});
