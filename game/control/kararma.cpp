@@ -17,7 +17,12 @@ void Kararma::kaydet(engine::TypeRegistry& types) {
 
 void Kararma::awake() {
   Grafik = gameObject().getComponent<engine::ui::Graphic>();
-  if (Grafik) Grafik->color.a = minAlpha;
+  if (Grafik) renkVer({Grafik->color.r, Grafik->color.g, Grafik->color.b, minAlpha});
+}
+
+void Kararma::renkVer(glm::vec4 renk) {
+  Grafik->color = renk;
+  Grafik->raycastTarget = renk.a > minAlpha;
 }
 
 engine::Routine Kararma::GrafigiYavasYavasGoster() {
@@ -28,10 +33,10 @@ engine::Routine Kararma::GrafigiYavasYavasGoster() {
     co_await engine::NextFrame{};
     if (!Grafik) break;
     renk.a += kararmaHizi * time().deltaTime;
-    Grafik->color = renk;
+    renkVer(renk);
   }
   renk.a = maxAlpha;
-  if (Grafik) Grafik->color = renk;
+  if (Grafik) renkVer(renk);
   calisiyor_ = false;
 }
 
@@ -43,10 +48,10 @@ engine::Routine Kararma::GrafigiYavasYavasGizle() {
     co_await engine::NextFrame{};
     if (!Grafik) break;
     renk.a -= kararmaHizi * time().deltaTime;
-    Grafik->color = renk;
+    renkVer(renk);
   }
   renk.a = minAlpha;
-  if (Grafik) Grafik->color = renk;
+  if (Grafik) renkVer(renk);
   calisiyor_ = false;
 }
 
