@@ -534,6 +534,9 @@ void Editor::drawPanel() {
   heading("Floor colours");
   ImGui::BeginDisabled(!manager_->acik());
   const int groups = static_cast<int>(manager_->zeminRenkleri().size());
+  // As many groups to a line as the panel holds.
+  const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+  const float groupWidth = ImGui::GetFrameHeight() * 3 + 2 + ImGui::GetStyle().ItemSpacing.x;
   for (int g = 0; g < groups; ++g) {
     const auto& pair = manager_->zeminRenkleri()[static_cast<size_t>(g)];
     ImGui::PushID(g);
@@ -543,11 +546,12 @@ void Editor::drawPanel() {
     ImGui::SameLine(0, 0);
     ImGui::ColorButton("r2", ImVec4(pair.r2.r, pair.r2.g, pair.r2.b, 1));
     ImGui::PopID();
-    ImGui::SameLine();
+    if (g + 1 < groups && ImGui::GetItemRectMax().x + groupWidth < right) ImGui::SameLine();
   }
   if (ImGui::Button("Random")) recolour(std::nullopt);
   ImGui::EndDisabled();
-  ImGui::TextDisabled("for the view: play draws a group at random");
+  ImGui::SameLine();
+  ImGui::TextDisabled("for the view: play draws one");
 
   heading("Selection");
   ImGui::SetNextItemWidth(100);
