@@ -251,7 +251,7 @@ void Editor::save() {
     dirty_ = false;
     status_ = fmt::format("saved {}", manager_->xmlCihazYolu.string());
   } else {
-    status_ = manager_->hata().empty() ? "not saved: the level did not open" : "not saved";
+    status_ = manager_->acik() ? "not saved: the file is as it was" : "not saved: the level did not open";
   }
 }
 
@@ -586,7 +586,7 @@ void Editor::drawPanel() {
       const std::string label = fmt::format("{:3}  {}  x {:.1f}##{}", i + 1, o.name(), o.position().x, i);
       const bool chosen = selected_.get() == &o;
       if (ImGui::Selectable(label.c_str(), chosen)) select(&o);
-      if (chosen && selectionMoved_) ImGui::SetScrollHereY();
+      if (chosen && selectionMoved_ && !ImGui::IsItemVisible()) ImGui::SetScrollHereY();
     }
     selectionMoved_ = false;
   }
