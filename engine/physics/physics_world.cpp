@@ -52,7 +52,7 @@ void PhysicsWorld::step(float dt) {
   // No sub-steps: one call, one step of dt.
   w.world.stepSimulation(dt, 0, dt);
   w.followTriggers();
-  w.aabbsStale = true;
+  w.stepped = true;
   w.harvestContacts();
 }
 
@@ -94,12 +94,12 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
   Impl& w = *impl_;
   if (!(maxDistance > 0.0f) || glm::dot(direction, direction) < 1e-12f) return std::nullopt;
   w.catchUp();
-  if (w.aabbsStale) {
-    w.world.updateAabbs();
-    w.aabbsStale = false;
-  }
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + glm::normalize(direction) * maxDistance);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  w.refreshAabbs(mask, lo, hi);
   RayCallback callback(from, to, mask, hitTriggers);
   w.world.rayTest(from, to, callback);
   if (!callback.hasHit()) return std::nullopt;

@@ -55,6 +55,29 @@ void PhysicsWorld::Impl::updateAabbs(Body& b) {
   if (b.triggerObject.getBroadphaseHandle()) world.updateSingleAabb(&b.triggerObject);
 }
 
+// What a step moves is the awake dynamic bodies and their trigger parts. A ray can only meet
+// those whose bounds now reach into its own; the others wait for a ray that can, or for the next
+// step, which refreshes every awake object.
+void PhysicsWorld::Impl::refreshAabbs(LayerMask mask, const btVector3& lo, const btVector3& hi) {
+  if (aabbsStale) {
+    world.updateAabbs();
+    aabbsStale = stepped = false;
+    return;
+  }
+  if (!stepped) return;
+  const btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i) {
+    Body& b = bodyOf(*moving[i]);
+    if (b.motion != Motion::Dynamic || !(mask & layerBit(b.layer))) continue;
+    for (btCollisionObject* o : {static_cast<btCollisionObject*>(&b.rigid), &b.triggerObject}) {
+      if (!o->getBroadphaseHandle() || !o->isActive()) continue;
+      btVector3 min, max;
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), min, max);
+      if (TestAabbAgainstAabb2(min, max, lo, hi)) world.updateSingleAabb(o);
+    }
+  }
+}
+
 void PhysicsWorld::Impl::retire(BodyPtr& b) {
   const bool inBullet = b->rigid.getBroadphaseHandle() || b->triggerObject.getBroadphaseHandle();
   for (BodyPart* part : {&b->solid, &b->triggers}) {

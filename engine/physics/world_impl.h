@@ -75,6 +75,9 @@ struct PhysicsWorld::Impl {
     return dynamicBody(id);
   }
   void updateAabbs(Body& b);
+  // Brings Bullet's bounds up to date for a ray over the box from `lo` to `hi` that looks at the
+  // layers in `mask`: all of them, or those of the bodies the last step moved there.
+  void refreshAabbs(LayerMask mask, const btVector3& lo, const btVector3& hi);
   void wakePartners(const Body& b);
   void wakeAfterChange(Body& b);
   // Takes the body out of Bullet and rebuilds its shapes, geometry and motion, ready to go back in.
@@ -119,7 +122,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<std::size_t, std::size_t>> halves;
   std::vector<BodyPtr> leaving;
   std::vector<std::unique_ptr<btBoxShape>> leavingShapes;  // Bullet may still point at them
-  bool aabbsStale = false;                                 // Bullet refreshes bounds before a step, not after it
+  // Bullet refreshes bounds before a step, not after it. Bodies that entered or were rebuilt leave
+  // every awake object's bounds to refresh; a step leaves only those of the bodies it moved.
+  bool aabbsStale = false;
+  bool stepped = false;
   std::uint64_t motionChanges = 0;
 };
 
