@@ -17,12 +17,7 @@ void Kararma::kaydet(engine::TypeRegistry& types) {
 
 void Kararma::awake() {
   Grafik = gameObject().getComponent<engine::ui::Graphic>();
-  if (Grafik) renkVer({Grafik->color.r, Grafik->color.g, Grafik->color.b, minAlpha});
-}
-
-void Kararma::renkVer(glm::vec4 renk) {
-  Grafik->color = renk;
-  Grafik->raycastTarget = renk.a > minAlpha;
+  if (Grafik) Grafik->color.a = minAlpha;
 }
 
 engine::Routine Kararma::GrafigiYavasYavasGoster() {
@@ -33,10 +28,10 @@ engine::Routine Kararma::GrafigiYavasYavasGoster() {
     co_await engine::NextFrame{};
     if (!Grafik) break;
     renk.a += kararmaHizi * time().deltaTime;
-    renkVer(renk);
+    Grafik->color = renk;
   }
   renk.a = maxAlpha;
-  if (Grafik) renkVer(renk);
+  if (Grafik) Grafik->color = renk;
   calisiyor_ = false;
 }
 
@@ -48,10 +43,10 @@ engine::Routine Kararma::GrafigiYavasYavasGizle() {
     co_await engine::NextFrame{};
     if (!Grafik) break;
     renk.a -= kararmaHizi * time().deltaTime;
-    renkVer(renk);
+    Grafik->color = renk;
   }
   renk.a = minAlpha;
-  if (Grafik) renkVer(renk);
+  if (Grafik) Grafik->color = renk;
   calisiyor_ = false;
 }
 

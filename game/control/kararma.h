@@ -10,8 +10,7 @@ class TypeRegistry;
 
 namespace game {
 
-// A screen-wide image that fades in and out by changing only its colour's opacity. While any of
-// it shows it takes the touches: nothing acts on a scene the player cannot yet see.
+// A screen-wide image that fades in and out by changing only its colour's opacity.
 class Kararma : public engine::Component {
  public:
   float minAlpha = 0;
@@ -29,8 +28,6 @@ class Kararma : public engine::Component {
   static void kaydet(engine::TypeRegistry& types);
 
  private:
-  void renkVer(glm::vec4 renk);
-
   bool calisiyor_ = false;
 };
 

@@ -40,26 +40,6 @@ TEST(Loader, WaitsFadesLoadsTheGameSceneAndShowsTheBarMeanwhile) {
   EXPECT_NEAR(barHidden - game, 1.0, 0.05);
 }
 
-// The level starts behind the dark overlay and shows as it fades out: a touch before then acts on
-// nothing the player can see, so it grows no knife; one after the fade does.
-TEST(Loader, TouchesWhileTheLevelIsHiddenOrFadingInDoNothing) {
-  RunFolder f;
-  const auto trace = f.path("t.jsonl");
-  const auto script =
-      f.write("s.txt", "2.8 touch down\n3.0 touch up\n3.8 touch down\n3.9 touch up\n4.6 touch down\n4.8 touch up\n");
-  const auto o = run(KORVALEN_GAME,
-                     {"--headless", "--seconds", "5.5", "--data-dir", f.data().string(), "--trace", trace.string(),
-                      "--script", script.string()},
-                     f.path("out.txt"));
-  ASSERT_EQ(o.exitCode, 0) << o.output;
-  const auto events = readTrace(trace);
-  const double level = firstTime(events, [](const auto& e) { return e["event"] == "level"; });
-  const double knife = firstTime(events, [](const auto& e) { return e["event"] == "knife"; });
-  ASSERT_GT(level, 0);
-  ASSERT_LT(level, 2.8) << "the level has started when the first touch comes";
-  EXPECT_GE(knife, 4.6) << "no knife before the level has faded in";
-}
-
 // Content broken after the loader has shown: the run must not go on into an empty world.
 struct BrokenGameScene {
   const char* name;
