@@ -54,7 +54,8 @@ void AudioDevice::openCard() {
   output_ = std::move(card);
   silent_ = false;
   silentReason_.clear();
-  owners_.assign(static_cast<std::size_t>(logic().channelCount()), 0);
+  // Timed by the frames, the voices started before the card keep their channels.
+  if (!timing_) owners_.assign(static_cast<std::size_t>(logic().channelCount()), 0);
   if (paused_) output_->setPaused(true);
 }
 

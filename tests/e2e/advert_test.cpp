@@ -17,7 +17,8 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kOlum = "3.5 touch down\n3.9 touch up\n6.0 touch down\n6.4 touch up\n";
+// Touches wait for the level to show, after the loader's fade.
+constexpr const char* kOlum = "4.0 touch down\n4.4 touch up\n6.5 touch down\n6.9 touch up\n";
 
 // The start platform, nothing, and the finish far away: the second knife topples the chef off.
 void ucurum(const RunFolder& f) {
@@ -101,14 +102,14 @@ class WindowedAdverts : public ::testing::Test {
 TEST_F(WindowedAdverts, TheBannerAndARewardedVideoWithItsCountdownAndThenItsCloseButton) {
   ucurum(f);
   const std::string script = std::string(kOlum) + "5 screenshot " + f.path("banner.png").string() +
-                             "\n10.6 press ReklamIzleDevamEt\n12.6 screenshot " + f.path("video.png").string() +
-                             "\n16.4 screenshot " + f.path("video_over.png").string() + "\n";
-  const auto o = windowed({"--seconds", "17", "--script", f.write("s.txt", script).string()});
+                             "\n11.1 press ReklamIzleDevamEt\n13.1 screenshot " + f.path("video.png").string() +
+                             "\n16.9 screenshot " + f.path("video_over.png").string() + "\n";
+  const auto o = windowed({"--seconds", "17.5", "--script", f.write("s.txt", script).string()});
   ASSERT_EQ(o.exitCode, 0) << o.output;
   const auto events = readTrace(trace);
   EXPECT_GT(adTime(events, "banner_show"), 0) << "the level start showed the banner";
   EXPECT_LT(adTime(events, "banner_show"), 5);
-  EXPECT_NEAR(adTime(events, "rewarded_show"), 10.6, 0.1) << "a local video was ready on the lose panel";
+  EXPECT_NEAR(adTime(events, "rewarded_show"), 11.1, 0.1) << "a local video was ready on the lose panel";
 
   const auto banner = screenshot(f.path("banner.png"));
   const glm::vec3 strip = pixel(banner, 200, 952);
@@ -229,7 +230,10 @@ TEST_F(WindowedAdverts, TheLosePanelsContinueIsWonByWatchingTheVideoWithTheMouse
   constexpr int kLeft = (1024 - 540) / 2;
   constexpr int kTop = (1024 - 960) / 2;
   Outcome o;
-  std::thread game([&] { o = windowed({"--seconds", "30", "--script", f.write("s.txt", kOlum).string()}); });
+  const auto recording = f.path("run.rec");
+  std::thread game([&] {
+    o = windowed({"--seconds", "30", "--script", f.write("s.txt", kOlum).string(), "--record", recording.string()});
+  });
   const bool offered = waitFor(trace, 20, [](const auto& e) {
     return e["event"] == "ui" && e["name"] == "kaybetmeReklamBolumu" && e["visible"] == true;
   });
@@ -255,6 +259,13 @@ TEST_F(WindowedAdverts, TheLosePanelsContinueIsWonByWatchingTheVideoWithTheMouse
   EXPECT_EQ(adTime(events, "rewarded_dismiss"), -1);
   EXPECT_EQ(lastStored(events, "IzlenenReklam"), 1);
   EXPECT_EQ(count(after(events, complete), "finish"), 1) << "the chef went on from the blocks ahead and finished";
+
+  // The clicks on the advert are part of the recording: a headless replay watches the same video.
+  const auto replayed =
+      run(KORVALEN_GAME, {"--replay", recording.string(), "--trace", f.path("replayed.jsonl").string()},
+          f.path("replay.txt"));
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_EQ(readText(f.path("replayed.jsonl")), readText(trace));
 }
 
 }  // namespace
