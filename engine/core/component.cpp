@@ -13,6 +13,7 @@ const Time& Component::time() const { return object_->world().time(); }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) ++object_->world().activityChanges_;
   if (!object_ || !object_->initialised_ || !object_->activeInHierarchy() || removing_) return;
   if (enabled) {
     if (!awoken_) {
@@ -22,6 +23,7 @@ void Component::setEnabled(bool enabled) {
     world().componentActivated(*this);
   } else if (activeAndEnabled_) {
     activeAndEnabled_ = false;
+    world().refreshHooks(*this);
     onDisable();
   }
 }

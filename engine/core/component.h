@@ -88,7 +88,14 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool removing_ = false;
+  // Its place in the world's table of which components the frame calls; none until it takes a
+  // per-frame hook.
+  std::uint32_t hookSlot_ = kNoHookSlot;
   Alive alive_;
+
+  static constexpr std::uint32_t kNoHookSlot = ~std::uint32_t{0};
+  // What the frame's hooks ask before calling it.
+  bool runsHooks() const { return !removing_ && activeAndEnabled_ && started_; }
 };
 
 // Picks the components of class T among many: the cast is made about once for each registered

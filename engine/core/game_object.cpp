@@ -12,6 +12,11 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string name) {
+  name_ = std::move(name);
+  ++world_->activityChanges_;
+}
+
 int GameObject::scene() const {
   const GameObject* o = this;
   while (o->parent_) o = o->parent_;
@@ -34,6 +39,7 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  ++world_->activityChanges_;
   if (initialised_) {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component& c = *components_[i];
@@ -46,6 +52,7 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
         if (c.enabled_ && !c.activeAndEnabled_) world_->componentActivated(c);
       } else if (c.activeAndEnabled_) {
         c.activeAndEnabled_ = false;
+        world_->refreshHooks(c);
         world_->stopRoutines(c);
         c.onDisable();
       }

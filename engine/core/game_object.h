@@ -27,7 +27,7 @@ class GameObject {
   ~GameObject();
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -162,15 +162,17 @@ class GameObject {
   template <class Fn>
   void forLiveComponents(Fn&& fn);
 
-  // What a frame touches most comes first, so that moving an object reads one cache line.
+  // What a frame touches most comes first: moving an object reads and writes its first 17 bytes,
+  // which one cache line holds wherever the heap puts a 16-byte-aligned object but at one offset
+  // in four.
   glm::vec3 localPosition_{0};
+  std::uint32_t changes_ = 0;
   mutable bool poseStale_ = true;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool removing_ = false;
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
-  std::uint32_t changes_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   World* world_;

@@ -27,6 +27,7 @@ World::~World() {
     for (auto& c : o->components_) {
       if (c->activeAndEnabled_) {
         c->activeAndEnabled_ = false;
+        refreshHooks(*c);
         c->onDisable();
       }
     }
@@ -57,6 +58,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 void World::initialise(GameObject& root) {
   // Objects removed by these hooks keep their memory until the hooks are done with the tree.
   ++busy_;
+  ++activityChanges_;
   // Awake the whole tree first, so that every hook of onEnable sees its siblings awake.
   std::vector<GameObject*> tree{&root};
   for (size_t i = 0; i < tree.size(); ++i) {
@@ -103,13 +105,45 @@ void World::registerHooks(Component& c) {
     c.type_ = types_.of(typeid(c));
     if (c.type_) c.hooks_ = c.type_->hooks;
   }
-  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.push_back(&c);
-  if (c.hooks_ & kHookUpdate) updates_.push_back(&c);
-  if (c.hooks_ & kHookLateUpdate) lateUpdates_.push_back(&c);
+  constexpr HookMask kFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
+  if (!(c.hooks_ & kFrameHooks)) return;
+  if (freeHookSlots_.empty()) {
+    c.hookSlot_ = static_cast<std::uint32_t>(runs_.size());
+    runs_.push_back(kSlotIdle);
+  } else {
+    c.hookSlot_ = freeHookSlots_.back();
+    freeHookSlots_.pop_back();
+  }
+  refreshHooks(c);
+  const Hooked entry{&c, c.object_, c.hookSlot_};
+  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.push_back(entry);
+  if (c.hooks_ & kHookUpdate) updates_.push_back(entry);
+  if (c.hooks_ & kHookLateUpdate) lateUpdates_.push_back(entry);
+}
+
+void World::releaseHookSlot(Component& c) {
+  if (c.hookSlot_ == Component::kNoHookSlot) return;
+  runs_[c.hookSlot_] = kSlotGone;
+  goneHookSlots_.push_back(c.hookSlot_);
+  c.hookSlot_ = Component::kNoHookSlot;
+}
+
+// The entries of released components leave the lists by their slots, without reading the
+// components; only then are the slots given out again, so no stale entry can wake.
+void World::dropReleasedHooks() {
+  if (goneHookSlots_.empty()) return;
+  auto gone = [this](const Hooked& h) { return runs_[h.slot] == kSlotGone; };
+  std::erase_if(fixedUpdates_, gone);
+  std::erase_if(updates_, gone);
+  std::erase_if(lateUpdates_, gone);
+  for (std::uint32_t slot : goneHookSlots_) runs_[slot] = kSlotIdle;
+  freeHookSlots_.insert(freeHookSlots_.end(), goneHookSlots_.begin(), goneHookSlots_.end());
+  goneHookSlots_.clear();
 }
 
 void World::componentActivated(Component& c) {
   c.activeAndEnabled_ = true;
+  refreshHooks(c);
   c.onEnable();
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
@@ -123,25 +157,32 @@ void World::runStarts() {
     c->startQueued_ = false;
     if (c->removing_ || c->started_ || !c->activeAndEnabled_) continue;
     c->started_ = true;
+    refreshHooks(*c);
     c->start();
   }
   pendingStarts_.clear();
 }
 
 // The hook is a template argument, so that each list makes a plain virtual call. Components and
-// their objects lie apart on the heap: each is fetched a few calls ahead, so that the memory
-// waits overlap instead of coming one after the other.
+// their objects lie apart on the heap: both are fetched a few calls ahead, straight from the
+// entry, so that the memory waits overlap instead of coming one after the other. Entries added
+// by a hook wait for the next pass; the list and the table may grow under a hook, so neither is
+// held by reference across a call.
 template <void (Component::*Hook)()>
-void World::runList(std::vector<Component*>& list) {
-  constexpr size_t kAhead = 16;
+void World::runList(std::vector<Hooked>& list) {
+  constexpr size_t kAhead = 8;
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
-    if (i + kAhead / 2 < n) __builtin_prefetch(list[i + kAhead / 2]->object_);
-    Component* c = list[i];
-    if (c->removing_ || !c->activeAndEnabled_ || !c->started_) continue;
-    (c->*Hook)();
+  auto call = [this, &list](size_t i) {
+    const Hooked& entry = list[i];
+    if (runs_[entry.slot] == kSlotCalled) (entry.component->*Hook)();
+  };
+  size_t i = 0;
+  for (; i + kAhead < n; ++i) {
+    __builtin_prefetch(list[i + kAhead].component);
+    __builtin_prefetch(list[i + kAhead].object);
+    call(i);
   }
+  for (; i < n; ++i) call(i);
 }
 
 void World::setTimeScale(float scale) {
@@ -309,6 +350,7 @@ void World::destroy(GameObject& object, float delayGameSeconds) {
 void World::destroy(Component& component) {
   if (component.removing_) return;
   component.removing_ = true;
+  refreshHooks(component);
   componentRemovals_.push_back(&component);
 }
 
@@ -319,7 +361,10 @@ void World::markForRemoval(GameObject& object) {
     GameObject* o = stack.back();
     stack.pop_back();
     o->removing_ = true;
-    for (auto& c : o->components_) c->removing_ = true;
+    for (auto& c : o->components_) {
+      c->removing_ = true;
+      refreshHooks(*c);
+    }
     for (auto* child : o->children_) stack.push_back(child);
   }
   removals_.push_back(&object);
@@ -359,6 +404,7 @@ void World::releaseTrees(std::span<GameObject* const> roots) {
       for (auto& c : o->components_) {
         if (c->awoken_) c->onDestroy();
         c->alive_.kill();
+        releaseHookSlot(*c);
       }
       o->alive_.kill();
       for (System* s : systems_) s->objectRemoved(*o);
@@ -392,11 +438,7 @@ void World::flushRemovals() {
   auto roots = std::move(removals_);
   removals_.clear();
 
-  auto dropDead = [](std::vector<Component*>& list) { std::erase_if(list, [](Component* c) { return c->removing_; }); };
-  dropDead(fixedUpdates_);
-  dropDead(updates_);
-  dropDead(lateUpdates_);
-  dropDead(pendingStarts_);
+  std::erase_if(pendingStarts_, [](Component* c) { return c->removing_; });
   std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner || r.owner->removing_; });
 
   for (Component* c : lone) {
@@ -408,12 +450,14 @@ void World::flushRemovals() {
     }
     if (c->awoken_) c->onDestroy();
     c->alive_.kill();
+    releaseHookSlot(*c);
     std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     o.recountHooks();
   }
   // A root inside another removed tree goes with that tree: only marking a tree marks a parent.
   std::erase_if(roots, [](const GameObject* root) { return root->parent_ && root->parent_->removing_; });
   releaseTrees(roots);
+  dropReleasedHooks();
   // Hooks of removed objects may have removed more.
   flushRemovals();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -83,6 +84,10 @@ class World {
   // Moves on whenever a component comes to or goes from any object: lists of the objects that
   // take a hook, kept elsewhere, hold while it stands.
   std::uint64_t hookChanges() const { return hookChanges_; }
+  // Moves on whenever an object turns active or inactive in the hierarchy or is renamed, a
+  // component is enabled or disabled, or a tree gets its creation hooks: what shows on the screen
+  // may have changed only when this or hookChanges has.
+  std::uint64_t activityChanges() const { return activityChanges_; }
 
   Random& random() { return random_; }
   const TypeRegistry& types() const { return types_; }
@@ -136,13 +141,29 @@ class World {
     std::string name;
     bool exists = true;
   };
+  // One component on a per-frame hook's list. The walk reads these and the slot table in order
+  // and fetches a component and its object only to call it, both well ahead of the call.
+  struct Hooked {
+    Component* component;
+    GameObject* object;
+    std::uint32_t slot;
+  };
 
   void registerHooks(Component& c);
   void componentActivated(Component& c);
   void runStarts();
   void runPhysicsSteps();
   template <void (Component::*Hook)()>
-  void runList(std::vector<Component*>& list);
+  void runList(std::vector<Hooked>& list);
+  // A slot's state: called by the frame, or not; gone marks the slot of a component whose memory
+  // goes, until its entries have left the lists.
+  enum SlotState : std::uint8_t { kSlotIdle, kSlotCalled, kSlotGone };
+  // Copies a component's flags into the slot table whenever one of them changes.
+  void refreshHooks(const Component& c) {
+    if (c.hookSlot_ != Component::kNoHookSlot) runs_[c.hookSlot_] = c.runsHooks() ? kSlotCalled : kSlotIdle;
+  }
+  void releaseHookSlot(Component& c);
+  void dropReleasedHooks();
   void runCalls();
   void resumeRoutines(WaitKind kind);
   void resume(Routine::Handle routine, Ref<Component> owner);
@@ -151,14 +172,17 @@ class World {
   void endHooks();
   void markForRemoval(GameObject& object);
   void releaseTrees(std::span<GameObject* const> roots);
-  static void compact(std::vector<Component*>& list);
 
   const TypeRegistry& types_;
   Random random_;
   Time time_;
   double physicsAccumulator_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> fixedUpdates_, updates_, lateUpdates_, pendingStarts_;
+  std::vector<Hooked> fixedUpdates_, updates_, lateUpdates_;
+  std::vector<Component*> pendingStarts_;
+  // Whether the frame calls the component in each slot: live, active and enabled, started.
+  std::vector<SlotState> runs_;
+  std::vector<std::uint32_t> freeHookSlots_, goneHookSlots_;
   std::vector<Call> calls_;
   uint64_t callOrder_ = 0;
   std::vector<RunningRoutine> routines_;
@@ -179,6 +203,7 @@ class World {
   int busy_ = 0;  // frames and creation hooks under way
   bool immediateRemovals_ = false;
   std::uint64_t hookChanges_ = 0;
+  std::uint64_t activityChanges_ = 0;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,19 @@ class Recorder : public Component {
 
 class Passive : public Component {};
 
+// Notes its updates and runs what a test gives it during one, as game code changes the world
+// from inside a frame.
+class Scripted : public Component {
+ public:
+  std::string tag = "s";
+  std::function<void(Scripted&)> during;
+  void update() override {
+    note(tag + ".update");
+    if (during) during(*this);
+  }
+  void onDestroy() override { note(tag + ".destroy"); }
+};
+
 // Removes its own object at once when it wakes, as a second copy of a single-instance manager does.
 class SelfRemover : public Component {
  public:
@@ -74,6 +88,7 @@ const TypeRegistry& types() {
   return korvalen::test::typesOnce([](TypeRegistry& r) {
     r.add<Recorder>("Recorder").field("tag", &Recorder::tag).method<&Recorder::Ping>("Ping");
     r.add<Passive>("Passive");
+    r.add<Scripted>("Scripted");
     r.add<SelfRemover>("SelfRemover");
     r.add<Sensor>("Sensor");
     r.add<Heat>("Heat");
@@ -205,6 +220,69 @@ TEST_F(WorldTest, RemovalHappensAtTheEndOfTheFrame) {
   world.frame(0.02);
   EXPECT_FALSE(ref);
   EXPECT_EQ(log, (std::vector<std::string>{"a.disable", "b.disable", "a.destroy", "b.destroy"}));
+}
+
+// The frame's lists change under its walk: what is removed is skipped at once, what is added
+// waits for the next frame, and an object made under one that is going goes with it.
+TEST_F(WorldTest, ListsChangedDuringAFrame) {
+  GameObject& a = world.spawn("a");
+  auto& first = a.addComponent<Scripted>();
+  first.tag = "first";
+  GameObject& b = world.spawn("b");
+  b.addComponent<Scripted>().tag = "removed";
+  GameObject& c = world.spawn("c");
+  c.addComponent<Scripted>().tag = "disabled";
+  first.during = [&](Scripted& self) {
+    world.destroy(b);
+    c.getComponent<Scripted>()->setEnabled(false);
+    GameObject& made = world.spawn("made");
+    made.addComponent<Scripted>().tag = "made";
+    // A child of the object going now, with its own update.
+    world.spawn("orphan", &b).addComponent<Scripted>().tag = "orphan";
+    self.during = nullptr;
+  };
+  world.frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"first.update", "removed.destroy", "orphan.destroy"}));
+  log.clear();
+  world.frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"first.update", "made.update"}));
+}
+
+// Components come and go every frame, their places in the world's lists taken again at once:
+// every live one is called exactly once a frame, and no removed one ever again.
+TEST_F(WorldTest, ComponentsComingAndGoingEveryFrameAreEachCalledOnce) {
+  std::vector<GameObject*> live;
+  int made = 0;
+  auto make = [&] {
+    GameObject& o = world.spawn("o");
+    o.addComponent<Scripted>().tag = std::to_string(made++);
+    live.push_back(&o);
+  };
+  // First on the list: what it removes has not yet been called this frame.
+  auto& driver = world.spawn("driver").addComponent<Scripted>();
+  for (int i = 0; i < 8; ++i) make();
+  driver.during = [&](Scripted&) {
+    // The oldest two go, three come, and one more on an object that goes too.
+    world.destroy(*live[0]);
+    world.destroy(*live[1]);
+    world.spawn("late", live[1]).addComponent<Scripted>().tag = "late";
+    live.erase(live.begin(), live.begin() + 2);
+    make();
+    make();
+    make();
+  };
+  for (int frame = 0; frame < 12; ++frame) {
+    log.clear();
+    std::vector<std::string> expected;
+    for (size_t i = 2; i < live.size(); ++i) expected.push_back(live[i]->getComponent<Scripted>()->tag + ".update");
+    world.frame(0.02);
+    std::vector<std::string> updates;
+    for (const auto& line : log) {
+      if (line.ends_with(".update") && line != "s.update") updates.push_back(line);
+    }
+    // Those removed are skipped at once; those made wait for the next frame.
+    EXPECT_EQ(updates, expected) << "frame " << frame;
+  }
 }
 
 TEST_F(WorldTest, AComponentAddedToALiveObjectMayRemoveThatObjectAsItWakes) {
