@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -21,6 +22,12 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 
 bool takesColor(Property p) { return p == Property::Color || p == Property::Opacity; }
+
+// Bit for bit, so that a key of -0 still replaces a 0.
+template <class T>
+bool same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -241,11 +248,11 @@ void Animator::take(int transition) {
 
 void Animator::step(float dt) {
   if (!controller_ || state_ < 0) return;
-  const std::shared_ptr<const Controller> hold = controller_;  // an event may set another one
   if (const int t = readyTransition(false); t >= 0) take(t);
 
-  const State& state = hold->states()[static_cast<size_t>(state_)];
-  const Clip& clip = *hold->clips()[static_cast<size_t>(state.clip)];
+  const Controller& controller = *controller_;
+  const State& state = controller.states()[static_cast<size_t>(state_)];
+  const Clip& clip = *controller.clips()[static_cast<size_t>(state.clip)];
   const BoundClip& bound = bound_[static_cast<size_t>(state.clip)];
   const double rate = static_cast<double>(std::max(speed_, 0.0f)) * state.speed * clip.speed;
   const double length = clip.length;
@@ -288,10 +295,18 @@ void Animator::applyPose(const Clip& clip, const BoundClip& bound, double time) 
     GameObject* object = b.object.get();
     if (!object) continue;
     const glm::vec4 v = track.sample(t);
+    // A pose that holds still is not set again: its object stays unmoved for those that watch it.
     switch (track.property) {
-      case Property::Position: object->setLocalPosition(glm::vec3(v)); break;
-      case Property::Rotation: object->setLocalRotation(quatFromEuler(glm::vec3(v))); break;
-      case Property::Scale: object->setLocalScale(glm::vec3(v)); break;
+      case Property::Position:
+        if (!same(object->localPosition(), glm::vec3(v))) object->setLocalPosition(glm::vec3(v));
+        break;
+      case Property::Rotation:
+        if (const glm::quat q = quatFromEuler(glm::vec3(v)); !same(object->localRotation(), q))
+          object->setLocalRotation(q);
+        break;
+      case Property::Scale:
+        if (!same(object->localScale(), glm::vec3(v))) object->setLocalScale(glm::vec3(v));
+        break;
       case Property::Color:
         if (b.colorOwner) b.color->setColor(v);
         break;
@@ -308,6 +323,7 @@ void Animator::applyPose(const Clip& clip, const BoundClip& bound, double time) 
 
 bool Animator::fireEvents(const Clip& clip, const BoundClip& bound, double from, double to) {
   if (clip.events.empty()) return true;
+  const std::shared_ptr<const Controller> hold = controller_;  // an event may set another one
   const double low = from + kEpsilon, high = to + kEpsilon;
   // A looping clip repeats its events once per pass, and a long frame may span several passes.
   const double length = clip.loop ? clip.length : 0;

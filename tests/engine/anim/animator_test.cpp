@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "anim_test_support.h"
@@ -350,6 +352,24 @@ TEST_F(AnimatorTest, AnimatesAfterUpdatesAndBeforeLateUpdates) {
 }
 
 // --- colour --------------------------------------------------------------------------------------
+
+// A pose that holds (a clip ended, a flat key) leaves its object unmoved for those that watch it,
+// yet code that moved the object in between is still overridden, and a key of -0 replaces a 0.
+TEST_F(AnimatorTest, AHeldPoseLeavesItsObjectUnmovedUntilSomethingElseMovesIt) {
+  animate(playing(R"({"tracks": [{"property": "position", "keys": [[0, 0, 0, 0], [0.1, 10, -0.0, 0]]},
+                                  {"property": "rotation", "keys": [[0, 0, 90, 0]]},
+                                  {"property": "scale", "keys": [[0, 2]]}]})"));
+  run(0.5);
+  const std::uint32_t held = object.changeCount();
+  run(0.5);
+  EXPECT_EQ(object.changeCount(), held);
+  EXPECT_TRUE(std::signbit(object.localPosition().y)) << "the key's -0 was written over the start's 0";
+  object.setLocalPosition({3, 0, 0});
+  object.setLocalScale(glm::vec3(1));
+  run(0.1);
+  EXPECT_EQ(x(), 10);
+  EXPECT_EQ(object.localScale(), glm::vec3(2));
+}
 
 TEST_F(AnimatorTest, ColourAndOpacityTracksDriveColourTargets) {
   GameObject& body = world.spawn("Govde", &object);
