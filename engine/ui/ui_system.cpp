@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -26,6 +27,9 @@ enum class Role { Press, Drag };
 
 constexpr size_t kTypicalNodes = 256;
 constexpr size_t kTypicalFingers = 10;
+
+// Bit for bit, so that a -0 is still written over a 0.
+bool sameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The nearest enabled handler on or above `object` that takes this role.
 Component* handlerOf(GameObject* object, Role role) {
@@ -94,6 +98,7 @@ void UiSystem::track(UiRect& rect) {
   if (rect.tracked_) return;
   rect.tracked_ = true;
   rects_.emplace_back(&rect);
+  settled_ = false;
 }
 
 void UiSystem::addButton(Button& button) { buttons_.emplace_back(&button); }
@@ -115,9 +120,11 @@ void UiSystem::layout() {
     const float s = canvas.scaleFactor();
     const glm::vec2 size = screen_ / s;
     // The canvas's transform maps its units to screen pixels, so world positions of interface
-    // objects are pixels from the bottom-left corner.
-    object.setPosition(glm::vec3(screen_ * 0.5f, object.position().z));
-    object.setLocalScale(glm::vec3(s, s, 1.0f));
+    // objects are pixels from the bottom-left corner. Set only when they differ, so that the
+    // interface's objects stay unmoved for those that watch them.
+    if (const glm::vec3 at(screen_ * 0.5f, object.position().z); !sameBits(object.position(), at))
+      object.setPosition(at);
+    if (const glm::vec3 scale(s, s, 1.0f); !sameBits(object.localScale(), scale)) object.setLocalScale(scale);
     const Frame root{{-size * 0.5f, size}, screen_ * 0.5f, glm::vec2(s)};
     Node inherited;
     inherited.scale = s;
@@ -125,9 +132,17 @@ void UiSystem::layout() {
   }
 }
 
+UiRect* UiSystem::rectOf(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    if (c->destroyed()) continue;
+    if (UiRect* r = asRect_(*c)) return r;
+  }
+  return nullptr;
+}
+
 void UiSystem::layoutObject(GameObject& object, const Frame& parent, const Node& inherited, bool canvasRoot) {
   if (!object.activeInHierarchy() || object.destroyed()) return;
-  UiRect* r = object.getComponent<UiRect>();
+  UiRect* r = rectOf(object);
   Frame f = parent;
   if (r && !canvasRoot) {
     const UiRect::Placement placement = r->place(parent.rect);
@@ -333,28 +348,64 @@ bool UiSystem::press(std::string_view operation) {
   return b && b->click();
 }
 
+bool UiSystem::settled() const {
+  return settled_ && hooksSeen_ == world_.hookChanges() && activitySeen_ == world_.activityChanges();
+}
+
 void UiSystem::reportChanges() {
+  if (!observer.visibility && !observer.text) {
+    std::erase_if(rects_, [](const Ref<UiRect>& r) { return !r || r->destroyed(); });
+    settled_ = false;
+    return;
+  }
+  // Shown or hidden changes only with activity, components or rects joining: while none of them
+  // moves, only the texts are compared.
+  if (settled()) {
+    for (size_t k = 0; k < textRects_.size(); ++k) {
+      const size_t i = textRects_[k];
+      if (UiRect* r = rects_[i].get(); r && !r->destroyed()) reportText(*r);
+      if (settled()) continue;
+      // The observer changed the interface: the rest is looked at whole, as is everything next frame.
+      settled_ = false;
+      for (size_t j = i + 1; j < rects_.size(); ++j) report(j);
+      return;
+    }
+    return;
+  }
+  settled_ = true;
+  hooksSeen_ = world_.hookChanges();
+  activitySeen_ = world_.activityChanges();
   std::erase_if(rects_, [](const Ref<UiRect>& r) { return !r || r->destroyed(); });
-  if (!observer.visibility && !observer.text) return;
+  textRects_.clear();
   // By index: an observer may make objects that join the list.
-  for (size_t i = 0; i < rects_.size(); ++i) {
-    UiRect* r = rects_[i].get();
-    if (!r || r->destroyed()) continue;
-    const GameObject& o = r->gameObject();
-    if (o.name().empty()) continue;
-    const Graphic* g = r->graphic();
-    const bool visible = o.activeInHierarchy() && (!g || g->enabled());
-    if (!r->reported_ || visible != r->reportedVisible_) {
-      r->reported_ = true;
-      r->reportedVisible_ = visible;
-      if (observer.visibility) observer.visibility(o, visible);
-    }
-    const std::string* shown = g ? g->shownText() : nullptr;
-    if (shown && (!r->textReported_ || *shown != r->reportedText_)) {
-      r->textReported_ = true;
-      r->reportedText_ = *shown;
-      if (observer.text) observer.text(o, *shown);
-    }
+  for (size_t i = 0; i < rects_.size(); ++i) report(i);
+}
+
+void UiSystem::report(size_t index) {
+  UiRect* r = rects_[index].get();
+  if (!r || r->destroyed()) return;
+  const GameObject& o = r->gameObject();
+  if (o.name().empty()) return;
+  const Graphic* g = r->graphic();
+  const bool visible = o.activeInHierarchy() && (!g || g->enabled());
+  if (!r->reported_ || visible != r->reportedVisible_) {
+    r->reported_ = true;
+    r->reportedVisible_ = visible;
+    if (observer.visibility) observer.visibility(o, visible);
+  }
+  if (g && g->shownText()) {
+    textRects_.push_back(index);
+    reportText(*r);
+  }
+}
+
+void UiSystem::reportText(UiRect& r) {
+  const Graphic* g = r.graphic();
+  const std::string* shown = g ? g->shownText() : nullptr;
+  if (shown && (!r.textReported_ || *shown != r.reportedText_)) {
+    r.textReported_ = true;
+    r.reportedText_ = *shown;
+    if (observer.text) observer.text(r.gameObject(), *shown);
   }
 }
 

@@ -114,11 +114,18 @@ class UiSystem : public System {
   };
 
   void layoutObject(GameObject& object, const Frame& parent, const Node& inherited, bool canvasRoot);
+  // The object's rect, as getComponent finds it, with the class test made once per class.
+  UiRect* rectOf(const GameObject& object);
   const Node* hitNode(glm::vec2 screenPoint) const;
   Pointer& pointerFor(int finger);
   void pressed(Pointer& p, const Touch& touch, const Hit* hit);
   void moved(Pointer& p, const Touch& touch);
   void released(Pointer& p, const Touch& touch, const Hit* hit, bool cancelled);
+  // Whether nothing that decides what shows has changed since the last whole pass of reports.
+  bool settled() const;
+  // Reports what changed on one tracked rect: shown or hidden, then its text.
+  void report(size_t index);
+  void reportText(UiRect& rect);
 
   World& world_;
   glm::vec2 screen_{540.0f, 960.0f};
@@ -129,8 +136,15 @@ class UiSystem : public System {
   std::uint64_t canvasOrder_ = 0;
   std::vector<CanvasEntry> canvases_;
   std::vector<Ref<UiRect>> rects_;
+  // Between whole passes only texts can change: the rects that show one, by index into rects_,
+  // and the world's counts of changes as the last whole pass began.
+  std::vector<size_t> textRects_;
+  bool settled_ = false;
+  std::uint64_t hooksSeen_ = 0;
+  std::uint64_t activitySeen_ = 0;
   std::vector<Ref<Button>> buttons_;
   std::vector<Node> nodes_;
+  ComponentCast<UiRect> asRect_;
   std::vector<Pointer> pointers_;
   std::vector<Hit> hits_;
 };

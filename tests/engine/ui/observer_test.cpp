@@ -68,5 +68,37 @@ TEST_F(ObserverTest, RemovedObjectsAreDroppedQuietly) {
   EXPECT_THAT(frameSeen(), UnorderedElementsAre("ui Late shown", "text Late new"));
 }
 
+// Between frames where objects come, go or change activity only texts are compared; whatever
+// else may change what shows must still be seen by the end of its frame.
+TEST_F(ObserverTest, WhatChangesBetweenQuietFramesIsSeenInItsFrame) {
+  frameSeen();
+  EXPECT_THAT(frameSeen(), IsEmpty());
+  get<Text>("Title").text = "Korvalen!";
+  EXPECT_THAT(frameSeen(), ElementsAre("text Title Korvalen!"));
+
+  // A rename makes a nameless object reportable.
+  (*std::find_if(built.begin(), built.end(), [](const GameObject* o) { return o->name().empty(); }))->setName("Spacer");
+  EXPECT_THAT(frameSeen(), ElementsAre("ui Spacer shown"));
+
+  // A text disabled while hidden, then its panel shown.
+  get<Text>("Countdown").setEnabled(false);
+  EXPECT_THAT(frameSeen(), IsEmpty());
+  object("Lose").setActive(true);
+  EXPECT_THAT(frameSeen(), ElementsAre("ui Lose shown"));
+}
+
+// An observer that changes the interface while a text is reported: what comes after it in the
+// pass is looked at whole in the same pass.
+TEST_F(ObserverTest, AnObserverShowingAPanelSeesItInTheSamePass) {
+  frameSeen();
+  ui.observer.text = [this](const GameObject& o, std::string_view text) {
+    seen.push_back("text " + o.name() + " " + std::string(text));
+    if (o.name() == "Title") object("Lose").setActive(true);
+  };
+  get<Text>("Title").text = "Again";
+  EXPECT_THAT(frameSeen(), ElementsAre("text Title Again", "ui Lose shown", "ui Countdown shown"));
+  EXPECT_THAT(frameSeen(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace engine::ui
