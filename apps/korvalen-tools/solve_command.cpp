@@ -27,8 +27,12 @@
 #include "apps/korvalen-tools/solver/search.h"
 #include "apps/korvalen-tools/solver/touches.h"
 #include "apps/korvalen-tools/solver/trials.h"
+#include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "game/common/bolum_turleri.h"
+#include "game/player/oyuncu.h"
+#include "game/world/boss_canavar.h"
+#include "game/world/olum.h"
 
 namespace {
 
@@ -42,7 +46,8 @@ constexpr std::string_view usage =
     "usage: korvalen-tools level solve FILE|N... | --all [--content DIR] [--out SCRIPT] [--jobs J] [--budget PLAYS]\n"
     "                                 [--seed S] [--unsolved FILE] [--game PROGRAM] [--quiet]\n"
     "       korvalen-tools level replay N... | --all [--content DIR] [--game PROGRAM] [--jobs J]\n"
-    "       korvalen-tools level difficulty [--content DIR] [--rhythms R] [--jobs J] [--csv FILE] [--chart FILE]\n";
+    "       korvalen-tools level difficulty [--content DIR] [--rhythms R] [--jobs J] [--csv FILE] [--chart FILE]\n"
+    "       korvalen-tools level watch N SCRIPT [--content DIR] [--every FRAMES] [--near UNITS]\n";
 
 int usageError(std::ostream& err, std::string_view message) {
   err << "level: " << message << "\n" << usage;
@@ -536,6 +541,55 @@ int difficultyCommand(std::span<const std::string_view> args, std::ostream& out,
   return 0;
 }
 
+// --- watch -------------------------------------------------------------------------------------
+
+// Plays a script of touches on one level in this process and prints, every few frames, where the
+// chef is and in what state, and the death zones near him: how a play goes wrong.
+int watchCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  int code = 0;
+  const auto w = readWords(args, {"--content", "--every", "--near"}, {}, err, code);
+  if (!w) return code;
+  if (w->positional.size() != 2) return usageError(err, "watch needs a level number and a script");
+  const auto level = wholeNumber(w->positional[0]);
+  if (!level || *level < 1) return usageError(err, fmt::format("no level {}", w->positional[0]));
+  const fs::path content = w->option("--content").value_or(solver::defaultContent().string());
+  const auto touches = solver::readTouches(readText(w->positional[1]));
+  if (!touches) return usageError(err, fmt::format("{} is not a script of touches", w->positional[1]));
+  int every = 6;
+  if (auto v = w->option("--every")) every = std::max(1, wholeNumber(*v).value_or(6));
+  float near = 8;
+  if (auto v = w->option("--near")) near = static_cast<float>(wholeNumber(*v).value_or(8));
+  const solver::PlayContent play(content, *level);
+  solver::HeadlessGame game(play.dir());
+  solver::PlayRequest request;
+  request.level = *level;
+  request.touches = *touches;
+  request.until = (touches->empty() ? 0.0 : touches->back().up) + 10;
+  request.settleMargin = 1e9;
+  int frame = 0;
+  const solver::PlayWatch watch = [&](double now, engine::World& world) {
+    if (frame++ % every != 0) return;
+    const game::Oyuncu* chef = world.findObjectOfType<game::Oyuncu>();
+    if (!chef) return;
+    const glm::vec3 p = chef->gameObject().position();
+    std::string line = fmt::format("{:7.3f} {:<12} x {:7.2f} y {:6.2f} knife {}", now, game::adi(chef->durum), p.x, p.y,
+                                   chef->aktifBicak ? "yes" : "no");
+    if (const game::BossCanavar* boss = world.findObjectOfType<game::BossCanavar>()) {
+      line += fmt::format("  monster x {:.1f} lives {} {}", boss->gameObject().position().x, boss->kalanCanAdedi,
+                          boss->showbitti ? "chasing" : "show");
+    }
+    for (const game::Olum* zone : world.findObjectsOfType<game::Olum>()) {
+      const glm::vec3 z = zone->gameObject().position();
+      if (glm::distance(z, p) < near) line += fmt::format("  {} ({:.1f}, {:.1f})", zone->gameObject().name(), z.x, z.y);
+    }
+    out << line << "\n";
+  };
+  const solver::PlayResult r = game.play(request, watch);
+  out << fmt::format("{} at {:.2f} s, ground {:.1f}, reach {:.1f}, boss hits {} {}\n", solver::outcomeName(r.outcome),
+                     r.end, r.ground, r.reach, r.bossHits, r.message);
+  return 0;
+}
+
 int workerCommand(std::span<const std::string_view> args, std::ostream& err) {
   if (args.size() != 2 || args[0] != "--content") return usageError(err, "solve-worker takes --content DIR");
   // Answers go to a copy of standard output; anything else the game prints goes to standard error.
@@ -556,7 +610,8 @@ int workerCommand(std::span<const std::string_view> args, std::ostream& err) {
 }  // namespace
 
 bool isSolveCommand(std::string_view command) {
-  return command == "solve" || command == "replay" || command == "difficulty" || command == "solve-worker";
+  return command == "solve" || command == "replay" || command == "difficulty" || command == "solve-worker" ||
+         command == "watch";
 }
 
 int runSolveCommand(std::string_view command, std::span<const std::string_view> args, std::ostream& out,
@@ -565,5 +620,6 @@ int runSolveCommand(std::string_view command, std::span<const std::string_view> 
   if (command == "replay") return replayCommand(args, out, err);
   if (command == "difficulty") return difficultyCommand(args, out, err);
   if (command == "solve-worker") return workerCommand(args, err);
+  if (command == "watch") return watchCommand(args, out, err);
   return usageError(err, fmt::format("unknown command '{}'", command));
 }

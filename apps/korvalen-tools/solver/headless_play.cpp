@@ -140,7 +140,7 @@ class Run {
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  PlayResult play(const PlayRequest& request, const std::string& script) {
+  PlayResult play(const PlayRequest& request, const std::string& script, const PlayWatch& watch) {
     auto parsed = engine::harness::Script::parse(script, "solver");
     if (auto* error = std::get_if<engine::harness::Error>(&parsed)) return broken(error->message);
     engine::harness::ScriptPlayer player(std::move(std::get<engine::harness::Script>(parsed)));
@@ -174,6 +174,7 @@ class Run {
       if (halt_.halted()) return broken("the game cannot go on: " + halt_.reason());
       ++result.frames;
       const double now = world_.time().unscaledTime;
+      if (watch) watch(now, world_);
       if (!chef_) chef_ = world_.findObjectOfType<game::Oyuncu>();
       if (!controller_) controller_ = world_.findObjectOfType<game::BolumlerYonetimi>();
       if (game::Oyuncu* chef = chef_.get()) {
@@ -238,10 +239,10 @@ class Run {
 
 }  // namespace
 
-PlayResult HeadlessGame::play(const PlayRequest& request) {
+PlayResult HeadlessGame::play(const PlayRequest& request, const PlayWatch& watch) {
   try {
     Run run(content_, shared_->types, shared_->resources, shared_->pictures, shared_->clips, request.level);
-    return run.play(request, scriptText(request.touches));
+    return run.play(request, scriptText(request.touches), watch);
   } catch (const std::exception& e) {
     PlayResult r;
     r.outcome = Outcome::Broken;

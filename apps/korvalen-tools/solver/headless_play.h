@@ -6,11 +6,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "apps/korvalen-tools/solver/touches.h"
+
+namespace engine {
+class World;
+}
 
 namespace solver {
 
@@ -45,6 +50,9 @@ struct PlayRequest {
   double settleMargin = 0.6;
 };
 
+// Called after every frame with the run's time and world, for a look at a play as it goes.
+using PlayWatch = std::function<void(double, engine::World&)>;
+
 // Everything a run reads that does not change from run to run: the classes, templates, pictures
 // and sounds of one content folder. Made once, it serves one run after another on one thread; the
 // game keeps its single-instance managers class-wide, so two runs never share a process at once.
@@ -55,7 +63,7 @@ class HeadlessGame {
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-  PlayResult play(const PlayRequest& request);
+  PlayResult play(const PlayRequest& request, const PlayWatch& watch = {});
 
   const std::filesystem::path& content() const { return content_; }
 

@@ -12,7 +12,9 @@ namespace solver {
 namespace {
 
 // The game scene opens about 2.5 s into a run; a chef stands on his start by 3 s.
-constexpr double kFirstLook = 3.5;
+constexpr double kFirstLook = 4.0;
+// The loader's fade covers the screen, and takes every touch, until about 3.6 s.
+constexpr double kFirstTouch = 3.7;
 // How long a play goes on after its last touch when the chef does not stand again.
 constexpr double kAfterLastTouch = 4.0;
 // Touches a frame apart would be read as one.
@@ -55,8 +57,10 @@ Node extend(const Node& n, Draw& draw, double flipChance) {
   const double base = n.result.settled >= 0 ? n.result.settled : lastUp(n);
   const double wait = draw.chance(0.7) ? draw.between(0.02, 0.45) : draw.between(0.45, 1.5);
   const double down = scriptTime(std::max(base + wait, lastUp(n) + kGap));
+  // A quick tap grows a knife of one or two pieces: a low hop, under whatever turns overhead.
   const double pick = draw.between(0, 1);
-  const double hold = pick < 0.6   ? draw.between(0.05, 0.45)
+  const double hold = pick < 0.15  ? draw.between(0.01, 0.05)
+                      : pick < 0.6 ? draw.between(0.05, 0.45)
                       : pick < 0.9 ? draw.between(0.45, 0.9)
                                    : draw.between(0.9, 1.6);
   const double up = scriptTime(down + std::max(hold, kGap));
@@ -91,6 +95,7 @@ SearchReport solve(TrialRunner& runner, const SearchSettings& s, const std::func
   }
   // Standing still the chef is not yet on his start: look again from where the loader left him.
   if (root.result.settled < 0) root.result.settled = kFirstLook - 0.4;
+  root.result.settled = std::max(root.result.settled, kFirstTouch);
 
   // Each round's beam; a round that leaves nothing alive goes back to the one before it.
   std::vector<std::vector<Node>> beams{{root}};
