@@ -13,6 +13,7 @@
 #include "../engine/render/virtual_display.h"
 #include "engine/render/image.h"
 #include "engine/render/window.h"
+#include "live_trace.h"
 #include "play_helpers.h"
 #include "x_session.h"
 
@@ -65,6 +66,8 @@ class Environment {
 };
 
 TEST(DesktopConsole, AStartWithoutADisplaySaysSoInOneLine) {
+  // SDL keeps a D-Bus buffer to the end of the process; under the leak checker that is not ours.
+  setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
   Environment x11("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt);
   for (const char* display : {"", ":97"}) {  // none named, and one that does not answer
     Environment named("DISPLAY", *display ? std::optional<std::string>(display) : std::nullopt);
@@ -125,6 +128,20 @@ class DesktopWindow : public ::testing::Test {
     return image;
   }
 
+  // The window once a frame at its new size shows: two points of its bars alike (or 5 s).
+  engine::render::Image settled(unsigned long window, const std::string& name, glm::ivec2 a, glm::ivec2 b) {
+    engine::render::Image image;
+    for (int i = 0; i < 20; ++i) {
+      XSession::pause(250);
+      image = capture(window, name);
+      if (image.width > std::max(a.x, b.x) && image.height > std::max(a.y, b.y) &&
+          distance(at(image, a.x, a.y), at(image, b.x, b.y)) < 0.02f) {
+        break;
+      }
+    }
+    return image;
+  }
+
   korvalen::testing::VirtualDisplay display;
   XSession x;
   RunFolder f;
@@ -145,16 +162,14 @@ TEST_F(DesktopWindow, ResizedAndFullScreenTheGameKeepsItsShapeBetweenBarsAndTheN
     x.focus(window);
     XSession::pause(1500);
     x.resize(window, 900, 600);  // wider than the phone: bars left and right
-    XSession::pause(1000);
-    wide = capture(window, "wide.png");
+    wide = settled(window, "wide.png", {40, 300}, {860, 300});
     x.press(0xffc8);  // F11
     XSession::pause(1000);
     full = capture(window, "fullscreen.png", true);
     x.press(0xffc8);
     XSession::pause(800);
     x.resize(window, 500, 1000);  // narrower: bars above and below
-    XSession::pause(1000);
-    tall = capture(window, "tall.png");
+    tall = settled(window, "tall.png", {250, 20}, {250, 980});
   }
   game.join();
   ASSERT_NE(window, 0u) << o.output;
@@ -238,15 +253,15 @@ TEST_F(DesktopWindow, AwayFromThePlayerTheGameStandsStillAndAHeldFingerLetsGo) {
   Outcome o;
   const auto began = std::chrono::steady_clock::now();
   std::thread game([&] {
-    o = run(KORVALEN_GAME, {"--seconds", "8", "--data-dir", f.data().string(), "--trace", trace.string()},
+    o = run(KORVALEN_GAME, {"--seconds", "10", "--data-dir", f.data().string(), "--trace", trace.string()},
             f.path("out.txt"));
   });
   const unsigned long window = x.waitForGameWindow(10);
   if (window) {
-    x.focus(window);        // as a window manager gives a new window the keyboard
-    XSession::pause(5000);  // into the game scene, once it shows
-    x.key(0x20, true);      // space held: the knife grows
-    XSession::pause(300);
+    x.focus(window);  // as a window manager gives a new window the keyboard
+    waitForLevel(trace, 30);
+    x.key(0x20, true);  // space held: the knife grows
+    waitForKnife(trace, 10, 1);
     x.focus(0);  // another window takes the keyboard
     XSession::pause(1500);
     x.focus(window);
@@ -273,7 +288,7 @@ TEST_F(DesktopWindow, AwayFromThePlayerTheGameStandsStillAndAHeldFingerLetsGo) {
   EXPECT_GE(letGo, pausedAt);
   EXPECT_LE(letGo, pausedAt + 2) << "the knife is let go as the game comes back, not when space is lifted later";
   EXPECT_EQ(timeOf(events, "knife", "break"), -1);
-  EXPECT_GT(wall, 8 + 1.2) << "the away time is not the game's";
+  EXPECT_GT(wall, 10 + 1.2) << "the away time is not the game's";
 }
 
 }  // namespace
