@@ -128,14 +128,17 @@ class DesktopWindow : public ::testing::Test {
     return image;
   }
 
-  // The window once a frame at its new size shows: two points of its bars alike (or 5 s).
-  engine::render::Image settled(unsigned long window, const std::string& name, glm::ivec2 a, glm::ivec2 b) {
+  // The window once a frame at its new size shows: two points of its bars alike, and a point of
+  // the game unlike them (or 10 s).
+  engine::render::Image settled(unsigned long window, const std::string& name, glm::ivec2 a, glm::ivec2 b,
+                                glm::ivec2 game) {
     engine::render::Image image;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 40; ++i) {
       XSession::pause(250);
       image = capture(window, name);
-      if (image.width > std::max(a.x, b.x) && image.height > std::max(a.y, b.y) &&
-          distance(at(image, a.x, a.y), at(image, b.x, b.y)) < 0.02f) {
+      if (image.width > std::max({a.x, b.x, game.x}) && image.height > std::max({a.y, b.y, game.y}) &&
+          distance(at(image, a.x, a.y), at(image, b.x, b.y)) < 0.02f &&
+          distance(at(image, a.x, a.y), at(image, game.x, game.y)) > 0.1f) {
         break;
       }
     }
@@ -153,7 +156,7 @@ TEST_F(DesktopWindow, ResizedAndFullScreenTheGameKeepsItsShapeBetweenBarsAndTheN
   Outcome o;
   std::thread game([&] {
     o = run(KORVALEN_GAME,
-            {"--scene", "Demo", "--seconds", "7", "--data-dir", f.data().string(), "--script", script.string()},
+            {"--scene", "Demo", "--seconds", "14", "--data-dir", f.data().string(), "--script", script.string()},
             f.path("out.txt"));
   });
   const unsigned long window = x.waitForGameWindow(10);
@@ -162,14 +165,14 @@ TEST_F(DesktopWindow, ResizedAndFullScreenTheGameKeepsItsShapeBetweenBarsAndTheN
     x.focus(window);
     XSession::pause(1500);
     x.resize(window, 900, 600);  // wider than the phone: bars left and right
-    wide = settled(window, "wide.png", {40, 300}, {860, 300});
+    wide = settled(window, "wide.png", {40, 300}, {860, 300}, {450, 7});
     x.press(0xffc8);  // F11
     XSession::pause(1000);
     full = capture(window, "fullscreen.png", true);
     x.press(0xffc8);
     XSession::pause(800);
     x.resize(window, 500, 1000);  // narrower: bars above and below
-    tall = settled(window, "tall.png", {250, 20}, {250, 980});
+    tall = settled(window, "tall.png", {250, 20}, {250, 980}, {250, 66});
   }
   game.join();
   ASSERT_NE(window, 0u) << o.output;
