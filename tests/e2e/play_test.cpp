@@ -62,6 +62,19 @@ TEST(Play, AFingerHeldPastTwoSecondsBreaksTheKnifeAtTheDeadline) {
   EXPECT_EQ(timeOf(events, "knife", "release"), -1) << "a broken knife is not released";
 }
 
+// A touch the system takes away (an advert over the game, a call) lets the knife go as a lifted
+// finger does, instead of leaving it to grow until it breaks.
+TEST(Play, ACancelledTouchReleasesTheKnifeLikeALiftedFinger) {
+  RunFolder f;
+  const auto events = play(f, "3.5 touch down\n3.9 touch cancel\n", 7);
+  const double spawn = timeOf(events, "knife", "spawn");
+  const double released = timeOf(events, "knife", "release");
+  ASSERT_GT(spawn, 0);
+  ASSERT_GT(released, 0) << ::testing::PrintToString(story(events));
+  EXPECT_NEAR(released - spawn, 0.4, 0.05);
+  EXPECT_EQ(timeOf(events, "knife", "break"), -1);
+}
+
 // A knife broken by the deadline on the start platform drops the chef back onto it, whichever way
 // the random throw sends its pieces: they never push him off.
 class BrokenKnife : public ::testing::TestWithParam<unsigned> {};
