@@ -79,12 +79,12 @@ TEST(Solutions, EveryShippedLevelHasOne) {
 }
 
 // The kind of a level for the sample: its type by the level-type rule, and for a boss arena the
-// monsters it places.
+// lives its monster has (one at level 4, two at 9, three later) and the monsters it places.
 std::string kindOf(int level) {
   const bool boss = level == 4 || level == 9 || (level >= 21 && ((level - 21) % 18 == 0 || (level - 27) % 18 == 0));
   const bool bonus = level >= 15 && (level - 15) % 18 == 0;
   if (!boss) return bonus ? "Bonus" : "Normal";
-  std::string kind = "Boss";
+  std::string kind = fmt::format("Boss of {} lives", level == 4 ? 1 : level == 9 ? 2 : 3);
   const std::string xml = readText(kContent / fmt::format("Resources/BolumlerXML/Bolum{}.xml", level));
   const std::regex monster(R"re(Isim="(world/Canavar[^"]*)")re");
   for (auto it = std::sregex_iterator(xml.begin(), xml.end(), monster); it != std::sregex_iterator(); ++it)
