@@ -92,18 +92,27 @@ std::string kindOf(int level) {
   return kind;
 }
 
-// Level 1, the first level of every kind (normal, bonus, and each boss arena's monsters) and the
-// last shipped level, replayed in the game.
+bool hasWheel(int level) {
+  return readText(kContent / fmt::format("Resources/BolumlerXML/Bolum{}.xml", level)).find("platformlar/EngelCark4") !=
+         std::string::npos;
+}
+
+// Level 1, the first level of every kind (normal, bonus, and each boss arena's monsters), the first
+// course with the turning wheel and the last shipped level, replayed in the game.
 TEST(Solutions, ASampleOfEveryKindWinsInTheGame) {
   const int end = endOfLevels();
   std::vector<std::string> kinds;
   std::vector<std::string> args{"level", "replay", "--jobs", "4"};
+  bool wheel = false;
   for (int level = 1; level < end; ++level) {
     const std::string kind = kindOf(level);
     const bool fresh = std::find(kinds.begin(), kinds.end(), kind) == kinds.end();
     if (fresh) kinds.push_back(kind);
-    if (fresh || level == 1 || level == end - 1) args.push_back(std::to_string(level));
+    const bool firstWheel = !wheel && hasWheel(level);
+    wheel = wheel || firstWheel;
+    if (fresh || firstWheel || level == 1 || level == end - 1) args.push_back(std::to_string(level));
   }
+  EXPECT_TRUE(wheel) << "no shipped course has the turning wheel";
   RunFolder f;
   const auto o = run(KORVALEN_TOOLS, args, f.path("replay.txt"));
   EXPECT_EQ(o.exitCode, 0) << o.output;
