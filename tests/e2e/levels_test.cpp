@@ -14,6 +14,7 @@ struct Course {
   int level;
   double seconds;       // run length: a little past the finish
   const char* touches;  // "<time>+<hold>" per touch, in seconds since the start of the run
+  unsigned seed = 3;    // the run's random seed: where the level's zombies and pieces go
 };
 
 void PrintTo(const Course& c, std::ostream* os) { *os << "level " << c.level; }
@@ -23,7 +24,7 @@ std::string script(const std::string& touches) {
   std::istringstream in(touches);
   double t = 0, hold = 0;
   char plus = 0;
-  while (in >> t >> plus >> hold) out += fmt::format("{:.2f} touch down\n{:.2f} touch up\n", t, t + hold);
+  while (in >> t >> plus >> hold) out += fmt::format("{:.3f} touch down\n{:.3f} touch up\n", t, t + hold);
   return out;
 }
 
@@ -33,7 +34,7 @@ TEST_P(ShippedCourse, TouchAloneReachesTheFinishWithoutADeath) {
   const Course& c = GetParam();
   RunFolder f;
   setLevel(f, c.level);
-  const auto events = play(f, script(c.touches), c.seconds);
+  const auto events = playWithSeed(f, script(c.touches), c.seconds, c.seed);
   EXPECT_EQ(count(events, "finish"), 1) << ::testing::PrintToString(story(events));
   EXPECT_EQ(count(events, "capture"), 0);
   EXPECT_EQ(count(events, "death"), 0);
@@ -49,11 +50,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedCourse,
                                     "3.5+0.60 5.87+0.26 8.89+0.31 11.5+0.54 13.43+0.56 14.21+0.10 15.69+0.48 "
                                     "18.8+0.51 19.6+0.10 21.13+0.45 21.9+0.10 24.01+0.59 25.98+0.20 27.8+0.61"},
                              // Under the guillotine while its blade is up, down the stairs through the ice block, whose
-                             // zombie the slow lesson flip kills, and up again past the woman.
+                             // zombie the slow lesson flip kills, and up again past the woman: the rhythm of the
+                             // level's kept solution, as the camera's framing times the traps now.
                              Course{3, 46,
-                                    "3.5+0.43 6.52+0.55 8.72+0.35 10.91+0.42 13.26+0.46 15.65+0.57 "
-                                    "17.69+0.34 20.31+0.50 22.44+0.50 30.06+0.22 33.09+0.20 36.37+0.40 "
-                                    "38.44+0.46 40.89+0.56"}),
+                                    "4.488+0.303 5.162+0.101 7.901+0.884 10.658+0.348 11.227+0.114 13.632+0.456 "
+                                    "16.138+0.646 18.793+0.038 19.858+0.409 22.407+0.033 24.025+0.033 24.838+0.503 "
+                                    "26.037+0.111 30.298+0.033 31.393+0.374 35.082+0.058 35.546+0.372 37.522+0.452 "
+                                    "39.559+0.05",
+                                    /*seed=*/1}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // Every trap of the courses kills a chef who meets it: on foot, or for the mace, which swings
