@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +9,7 @@
 #include "../engine/render/virtual_display.h"
 #include "engine/render/image.h"
 #include "play_helpers.h"
+#include "x_session.h"
 
 // The house adverts of a windowed run, under a virtual display: what they look like, and a
 // continue on the lose panel won by watching the video with the mouse.
@@ -166,50 +166,6 @@ TEST_F(WindowedAdverts, AFullScreenAdvertWithItsCloseButton) {
   EXPECT_LT(close.r + close.g + close.b, 0.9f) << "the dark close button";
 }
 
-// The mouse of the virtual display, moved and clicked through the XTest extension.
-class Mouse {
- public:
-  Mouse() {
-    x11_ = dlopen("libX11.so.6", RTLD_NOW);
-    xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11_ || !xtst_) return;
-    open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
-    close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
-    sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
-    motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
-    button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
-    if (open_ && close_ && sync_ && motion_ && button_) display_ = open_(nullptr);
-  }
-  ~Mouse() {
-    if (display_) close_(display_);
-    if (xtst_) dlclose(xtst_);
-    if (x11_) dlclose(x11_);
-  }
-  bool available() const { return display_ != nullptr; }
-
-  // A left click at a point of the screen.
-  void click(int x, int y) {
-    motion_(display_, -1, x, y, 0);
-    sync_(display_, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    button_(display_, 1, 1, 0);
-    sync_(display_, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    button_(display_, 1, 0, 0);
-    sync_(display_, 0);
-  }
-
- private:
-  void* x11_ = nullptr;
-  void* xtst_ = nullptr;
-  void* display_ = nullptr;
-  void* (*open_)(const char*) = nullptr;
-  int (*close_)(void*) = nullptr;
-  int (*sync_)(void*, int) = nullptr;
-  int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
-  int (*button_)(void*, unsigned, int, unsigned long) = nullptr;
-};
-
 // Waits up to `seconds` for the running game's trace to show what `seen` looks for.
 bool waitFor(const fs::path& trace, double seconds, const std::function<bool(const nlohmann::json&)>& seen) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -223,7 +179,7 @@ bool waitFor(const fs::path& trace, double seconds, const std::function<bool(con
 }
 
 TEST_F(WindowedAdverts, TheLosePanelsContinueIsWonByWatchingTheVideoWithTheMouse) {
-  Mouse mouse;
+  XSession mouse;
   if (!mouse.available()) GTEST_SKIP() << "no XTest on the display";
   ucurum(f);
   // The window is 540 x 960, centred on the 1024 x 1024 screen of the virtual display.
