@@ -39,6 +39,12 @@ def hills(rng, name, z, base, height, width, col, count_step, dark=0.85, tops=No
         i += 1
     return out
 
+# A trunk standing at `foot` and a crown `h` tall on it, its shade drawn from `rng`.
+def tree(rng, name, foot, h, trunk_width, crown_ratio, col, trunk):
+    x, y, z = foot
+    return [box(f"{name} Govde", (x, y + 1.5, z), (trunk_width, 3, trunk_width), trunk),
+            box(f"{name} Tac", (x, y + 3 + h / 2, z), (h * crown_ratio, h, h * crown_ratio), shade(col, rng.uniform(0.85, 1.1)))]
+
 def trees_on(rng, name, tops, col, trunk):
     # a few trees on each hill top
     out = []
@@ -47,8 +53,7 @@ def trees_on(rng, name, tops, col, trunk):
             h = rng.uniform(5, 9)
             tx = x + rng.uniform(-w / 2 + 3, w / 2 - 3)
             tz = z - rng.uniform(0, 4)
-            out.append(box(f"{name} {i} {j} Govde", (tx, y + 1.5, tz), (1.4, 3, 1.4), trunk))
-            out.append(box(f"{name} {i} {j} Tac", (tx, y + 3 + h / 2, tz), (h * 0.75, h, h * 0.75), shade(col, rng.uniform(0.85, 1.1))))
+            out += tree(rng, f"{name} {i} {j}", (tx, y, tz), h, 1.4, 0.75, col, trunk)
     return out
 
 def trees(rng, name, z, ground, col, trunk, step):
@@ -58,8 +63,7 @@ def trees(rng, name, z, ground, col, trunk, step):
     while x < X_TO:
         h = rng.uniform(5, 9)
         zz = z + rng.uniform(-8, 8)
-        out.append(box(f"{name} {i} Govde", (x, ground + 1.5, zz), (1.2, 3, 1.2), trunk))
-        out.append(box(f"{name} {i} Tac", (x, ground + 3 + h / 2, zz), (h * 0.7, h, h * 0.7), shade(col, rng.uniform(0.85, 1.1))))
+        out += tree(rng, f"{name} {i}", (x, ground, zz), h, 1.2, 0.7, col, trunk)
         x += rng.uniform(*step)
         i += 1
     return out
