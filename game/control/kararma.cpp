@@ -17,7 +17,14 @@ void Kararma::kaydet(engine::TypeRegistry& types) {
 
 void Kararma::awake() {
   Grafik = gameObject().getComponent<engine::ui::Graphic>();
-  if (Grafik) Grafik->color.a = minAlpha;
+  if (Grafik) renkVer({Grafik->color.r, Grafik->color.g, Grafik->color.b, minAlpha});
+}
+
+// Until the overlay is half gone the player cannot make out what is behind it, so it keeps the
+// touches: none acts on a level that is still hidden.
+void Kararma::renkVer(glm::vec4 renk) {
+  Grafik->color = renk;
+  Grafik->raycastTarget = renk.a > (minAlpha + maxAlpha) / 2;
 }
 
 engine::Routine Kararma::GrafigiYavasYavasGoster() {
@@ -28,10 +35,10 @@ engine::Routine Kararma::GrafigiYavasYavasGoster() {
     co_await engine::NextFrame{};
     if (!Grafik) break;
     renk.a += kararmaHizi * time().deltaTime;
-    Grafik->color = renk;
+    renkVer(renk);
   }
   renk.a = maxAlpha;
-  if (Grafik) Grafik->color = renk;
+  if (Grafik) renkVer(renk);
   calisiyor_ = false;
 }
 
@@ -43,10 +50,10 @@ engine::Routine Kararma::GrafigiYavasYavasGizle() {
     co_await engine::NextFrame{};
     if (!Grafik) break;
     renk.a -= kararmaHizi * time().deltaTime;
-    Grafik->color = renk;
+    renkVer(renk);
   }
   renk.a = minAlpha;
-  if (Grafik) Grafik->color = renk;
+  if (Grafik) renkVer(renk);
   calisiyor_ = false;
 }
 

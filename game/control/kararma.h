@@ -10,7 +10,8 @@ class TypeRegistry;
 
 namespace game {
 
-// A screen-wide image that fades in and out by changing only its colour's opacity.
+// A screen-wide image that fades in and out by changing only its colour's opacity. While it hides
+// more than it shows it takes the touches.
 class Kararma : public engine::Component {
  public:
   float minAlpha = 0;
@@ -28,6 +29,8 @@ class Kararma : public engine::Component {
   static void kaydet(engine::TypeRegistry& types);
 
  private:
+  void renkVer(glm::vec4 renk);
+
   bool calisiyor_ = false;
 };
 

@@ -80,6 +80,7 @@ engine::Routine SahneYuklemeYonetimi::LoadSceneAsync(std::string sahne) {
     while (kararacakGrafik && kararacakGrafik->calisiyor()) co_await engine::NextFrame{};
   }
   if (karamaCanvas) karamaCanvas->sortOrder = -1;
+  traceLog(world(), "SahneYuklemeYonetimi: the overlay has faded out");
 }
 
 }  // namespace game

@@ -14,11 +14,11 @@
 namespace e2e {
 namespace {
 
-// A knife at 3.5 (the touch that ends the show), let go at 3.95, and a flip 0.3 s later: the chef
+// A knife at 4 (the touch that ends the show), let go at 4.45, and a flip 0.3 s later: the chef
 // is still spinning when the monster reaches him.
-constexpr const char* kTaklaIleOldur = "3.5 touch down\n3.95 touch up\n4.25 touch down\n4.35 touch up\n";
+constexpr const char* kTaklaIleOldur = "4.0 touch down\n4.45 touch up\n4.75 touch down\n4.85 touch up\n";
 // The same knife without the flip: the chef lands and the monster catches him.
-constexpr const char* kTaklasiz = "3.5 touch down\n3.95 touch up\n";
+constexpr const char* kTaklasiz = "4.0 touch down\n4.45 touch up\n";
 
 std::vector<double> timeScales(const std::vector<nlohmann::json>& events) {
   std::vector<double> out;
@@ -41,7 +41,7 @@ TEST(Boss, AFlipThatCutsTheMonsterKillsItInSlowMotionAndWinsTheLevel) {
   const auto events = play(f, kTaklaIleOldur, 11);
   ASSERT_EQ(count(events, "level"), 1);
   EXPECT_EQ(clipCount(events, "canavar_kukreme"), 1) << "the show opens with its roar";
-  EXPECT_NEAR(logTime(events, "BossCanavar: the show is over"), 3.5, 0.05) << "the first touch ends the show";
+  EXPECT_NEAR(logTime(events, "BossCanavar: the show is over"), 4.0, 0.05) << "the first touch ends the show";
   const double vurus = logTime(events, "BossCanavar: hit, 0 lives left");
   ASSERT_GT(vurus, 0) << ::testing::PrintToString(story(events));
   EXPECT_EQ(timeScales(events), (std::vector<double>{0.3, 1}));
@@ -60,7 +60,7 @@ TEST(Boss, AFlipThatCutsTheMonsterKillsItInSlowMotionAndWinsTheLevel) {
 // opens instead of hanging where the win found him.
 struct KillingFlip {
   const char* name;
-  double flipAt;  // the knife is let go at 3.95
+  double flipAt;  // the knife is let go at 4.45
 };
 
 void PrintTo(const KillingFlip& flip, std::ostream* os) { *os << flip.name; }
@@ -87,7 +87,7 @@ TEST_P(BossDeath, LeavesTheChefToLandBeforeTheWinPanel) {
   setLevel(f, 4);
   const double flip = GetParam().flipAt;
   const auto events =
-      play(f, fmt::format("3.5 touch down\n3.95 touch up\n{} touch down\n{} touch up\n", flip, flip + 0.1), 11);
+      play(f, fmt::format("4.0 touch down\n4.45 touch up\n{} touch down\n{} touch up\n", flip, flip + 0.1), 11);
   ASSERT_EQ(count(events, "finish"), 1) << ::testing::PrintToString(story(events));
   ASSERT_EQ(timeScales(events), (std::vector<double>{0.3, 1}));
   const double gap = chefAboveGroundAtWinPanel(events);
@@ -96,7 +96,7 @@ TEST_P(BossDeath, LeavesTheChefToLandBeforeTheWinPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boss, BossDeath, ::testing::Values(KillingFlip{"Early", 4.1}, KillingFlip{"Middle", 4.2}, KillingFlip{"Late", 4.3}),
+    Boss, BossDeath, ::testing::Values(KillingFlip{"Early", 4.6}, KillingFlip{"Middle", 4.7}, KillingFlip{"Late", 4.8}),
     [](const ::testing::TestParamInfo<KillingFlip>& info) { return std::string(info.param.name); });
 
 // Left alone the show ends on its own time; the monster walks up, smashes the floor ahead with its
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Boss, WithoutAFlipTheMonsterSmashesTheFloorAndCatchesTheChefAgainAfterAReplay) {
   RunFolder f;
   setLevel(f, 4);
-  const auto events = play(f, "9 press KaybetmeYenidenOyna\n", 15);
+  const auto events = play(f, "9.5 press KaybetmeYenidenOyna\n", 15);
   EXPECT_NEAR(logTime(events, "BossCanavar: the show is over") - logTime(events, "BossCanavar: the show begins"), 3,
               0.05);
   ASSERT_EQ(count(events, "capture"), 2) << ::testing::PrintToString(story(events));
@@ -129,8 +129,8 @@ TEST(Boss, AfterAContinueTheMonsterComesBackAndCanStillBeKilled) {
   setLevel(f, 4);
   const auto events = play(f,
                            std::string("3 ad rewarded ready\n") + kTaklasiz +
-                               "7.5 press ReklamIzleDevamEt\n8 ad rewarded complete\n"
-                               "8.5 touch down\n8.8 touch up\n9.0 touch down\n9.1 touch up\n",
+                               "8.0 press ReklamIzleDevamEt\n8.5 ad rewarded complete\n"
+                               "9.0 touch down\n9.3 touch up\n9.5 touch down\n9.6 touch up\n",
                            15);
   ASSERT_EQ(count(events, "capture"), 1) << ::testing::PrintToString(story(events));
   ASSERT_EQ(count(events, "finish"), 1) << ::testing::PrintToString(story(events));

@@ -14,9 +14,9 @@
 namespace e2e {
 namespace {
 
-// A short knife at 3.5 s and another at 6 s: the second topples the chef off the start platform,
+// A short knife at 4 s and another at 6.5 s: the second topples the chef off the start platform,
 // or onto a finish 20 ahead.
-constexpr const char* kIkiKisaBicak = "3.5 touch down\n3.9 touch up\n6.0 touch down\n6.4 touch up\n";
+constexpr const char* kIkiKisaBicak = "4.0 touch down\n4.4 touch up\n6.5 touch down\n6.9 touch up\n";
 
 std::vector<Placed> ucurum() { return {{"BaslangicPlatformu", 0}, {"BitisPlatformu", 90}}; }
 std::vector<Placed> yakinBitis() { return {{"BaslangicPlatformu", 0}, {"BitisPlatformu", 20}}; }
@@ -184,7 +184,7 @@ std::string falls(int attempts) {
     script += fmt::format(
         "{:.1f} touch down\n{:.1f} touch up\n{:.1f} touch down\n{:.1f} touch up\n{:.1f} press "
         "KaybetmeYenidenOyna\n",
-        t + 3.5, t + 3.9, t + 6.0, t + 6.4, t + 10.5);
+        t + 4.0, t + 4.4, t + 6.5, t + 6.9, t + 11.0);
   }
   return script;
 }
@@ -205,7 +205,7 @@ TEST_P(AdvertPacing, CountsResultPanelsLeftWithoutAWatchedVideo) {
   const auto events = play(f, falls(6), 8.0 * 5 + 11.5, {"--content", f.path("content").string()});
   ASSERT_EQ(shown(events, "kaybetmePaneli"), 6) << ::testing::PrintToString(story(events));
   EXPECT_EQ(adverts(events, "interstitial_show"), GetParam().expected);
-  EXPECT_NEAR(firstAdvert(events), 10.5 + 8.0 * (GetParam().first - 1), 0.05);
+  EXPECT_NEAR(firstAdvert(events), 11.0 + 8.0 * (GetParam().first - 1), 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spacings, AdvertPacing, ::testing::Values(Pacing{5, 1, 6}, Pacing{0, 6, 1}),
@@ -243,7 +243,7 @@ TEST_P(WinMultiplier, PaysInCoinsWhenWatchedAndCountsTowardsAdvertsWhenNot) {
     // The multiplier under the pointer when the button was pressed.
     std::string shownFactor;
     for (const auto& e : texts(events, "puanKatlaYazi"))
-      if (e["t"].get<double>() <= 10.5) shownFactor = e["text"];
+      if (e["t"].get<double>() <= 11.0) shownFactor = e["text"];
     const int factor = std::stoi(shownFactor);
     EXPECT_EQ(balance, won + 10 * (won * factor / 10)) << won << " x " << factor;
     EXPECT_EQ(adverts(events, "interstitial_show"), 0);
@@ -251,14 +251,14 @@ TEST_P(WinMultiplier, PaysInCoinsWhenWatchedAndCountsTowardsAdvertsWhenNot) {
     EXPECT_EQ(balance, won);
     EXPECT_EQ(adverts(events, "interstitial_show"), 1);
   }
-  EXPECT_EQ(count(after(events, 16), "level"), 1) << "the next level starts";
+  EXPECT_EQ(count(after(events, 16.5), "level"), 1) << "the next level starts";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, WinMultiplier,
-    ::testing::Values(Multiplier{"Watched", "10.5 press PuanVer\n11 ad rewarded complete\n16 press SonrakiBolum\n",
+    ::testing::Values(Multiplier{"Watched", "11.0 press PuanVer\n11.5 ad rewarded complete\n16.5 press SonrakiBolum\n",
                                  true},
-                      Multiplier{"Refused", "13 press PuanKatlamaReddedildi\n16 press SonrakiBolum\n", false}),
+                      Multiplier{"Refused", "13.5 press PuanKatlamaReddedildi\n16.5 press SonrakiBolum\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Interface, AWinWithNoGoldOffersNoMultiplierEvenWithAVideoReady) {
@@ -282,10 +282,10 @@ TEST(Interface, ALevelThatUnlocksAKnifeAndASkinOffersTheKnifeAndUsesIt) {
   copyContent(f);
   setLevel(f, 2);
   writeLevel(f, 2, yakinBitis());
-  const auto events = play(f, std::string(kIkiKisaBicak) + "10.5 press SonrakiBolum\n12 press ItemKullan\n", 13,
+  const auto events = play(f, std::string(kIkiKisaBicak) + "11.0 press SonrakiBolum\n12.5 press ItemKullan\n", 13,
                            {"--content", f.path("content").string()});
   ASSERT_GT(timeShown(events, "kazanmaPaneli"), 0) << ::testing::PrintToString(story(events));
-  EXPECT_NEAR(timeShown(events, "itemPaneli"), 10.5, 0.05);
+  EXPECT_NEAR(timeShown(events, "itemPaneli"), 11.0, 0.05);
   const auto knife = lastStored(after(events, 11), "SecilmişBıcak");
   EXPECT_TRUE(knife.is_number()) << "the knife is equipped";
   EXPECT_TRUE(lastStored(after(events, 11), "SecilmişModel").is_null()) << "the skin is not offered";
@@ -295,7 +295,7 @@ TEST(Interface, ALevelThatUnlocksAKnifeAndASkinOffersTheKnifeAndUsesIt) {
 TEST(Interface, AWatchedSkipVideoCompletesTheLevelAndADismissedOneResumesPlay) {
   RunFolder f;
   const auto skipped =
-      play(f, "3 ad rewarded ready\n3.5 press GostergelerBolumAtlaTiklandi\n4 ad rewarded complete\n", 6);
+      play(f, "3 ad rewarded ready\n4.0 press GostergelerBolumAtlaTiklandi\n4.5 ad rewarded complete\n", 6);
   EXPECT_EQ(lastStored(skipped, "BölümNo"), 2);
   EXPECT_EQ(lastStored(skipped, "IzlenenReklam"), 1);
   EXPECT_EQ(count(after(skipped, 4), "level"), 1) << "the scene reloads into level 2";
@@ -303,11 +303,11 @@ TEST(Interface, AWatchedSkipVideoCompletesTheLevelAndADismissedOneResumesPlay) {
 
   RunFolder g;
   const auto resumed = play(g,
-                            "3 ad rewarded ready\n3.5 press GostergelerBolumAtlaTiklandi\n4 ad rewarded dismiss\n4.5 "
-                            "touch down\n4.9 touch up\n",
+                            "3 ad rewarded ready\n4.0 press GostergelerBolumAtlaTiklandi\n4.5 ad rewarded dismiss\n5.0 "
+                            "touch down\n5.4 touch up\n",
                             6);
   EXPECT_EQ(lastStored(resumed, "BölümNo"), 1);
-  EXPECT_NEAR(timeOf(resumed, "knife", "spawn"), 4.5, 0.05) << "play goes on";
+  EXPECT_NEAR(timeOf(resumed, "knife", "spawn"), 5.0, 0.05) << "play goes on";
 }
 
 }  // namespace

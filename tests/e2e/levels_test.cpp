@@ -43,12 +43,12 @@ TEST_P(ShippedCourse, TouchAloneReachesTheFinishWithoutADeath) {
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedCourse,
                          ::testing::Values(
                              // Steady hops, the first box cut on the way.
-                             Course{1, 20, "3.5+0.35 6+0.35 8.5+0.35 11+0.35 13.5+0.35 16+0.35"},
+                             Course{1, 20, "4.0+0.35 6.5+0.35 9.0+0.35 11.5+0.35 14.0+0.35 16.5+0.35"},
                              // Through the ice block and the woman, one quick tap flipping the chef;
                              // the woken zombie is outrun.
                              Course{2, 32,
-                                    "3.5+0.60 5.87+0.26 8.89+0.31 11.5+0.54 13.43+0.56 14.21+0.10 15.69+0.48 "
-                                    "18.8+0.51 19.6+0.10 21.13+0.45 21.9+0.10 24.01+0.59 25.98+0.20 27.8+0.61"},
+                                    "4.0+0.60 6.37+0.26 9.39+0.31 12.0+0.54 13.93+0.56 14.71+0.10 16.19+0.48 "
+                                    "19.3+0.51 20.1+0.10 21.63+0.45 22.4+0.10 24.51+0.59 26.48+0.20 28.3+0.61"},
                              // Under the guillotine while its blade is up, down the stairs through the ice block, whose
                              // zombie the slow lesson flip kills, and up again past the woman: the rhythm of the
                              // level's kept solution, as the camera's framing times the traps now.
@@ -85,7 +85,7 @@ TEST_P(Trap, CatchesAChefInIt) {
 INSTANTIATE_TEST_SUITE_P(Templates, Trap,
                          ::testing::Values(TrapCase{"world/Dikenler", ""}, TrapCase{"world/Giyotin", ""},
                                            TrapCase{"world/Press", ""}, TrapCase{"world/DonenCark", ""},
-                                           TrapCase{"world/Gurz", "3.5+1.1"}),
+                                           TrapCase{"world/Gurz", "4+1.1"}),
                          [](const auto& info) { return std::string(info.param.name).substr(6); });
 
 // Only a trap's strike kills: spikes do nothing while sunk, and the mace swings over a chef on foot.
@@ -112,17 +112,17 @@ TEST(PitPlatform, SwallowsTheChefAndTheThrowPutsHimBackOnTheCourse) {
   writeLevel(
       f, 1,
       {{"BaslangicPlatformu", 0, 0}, {"PlatformCukurlu", 20, 0}, {"Platform4", 35, 0}, {"BitisPlatformu", 55, 0}});
-  const auto events = play(f, script("3.5+0.35 6+0.35") + "9.0 press Firlat\n", 14, {"--content", content.string()});
+  const auto events = play(f, script("4+0.35 6.5+0.35") + "9.5 press Firlat\n", 14, {"--content", content.string()});
   double panel = -1, landed = -1;
   for (const auto& e : events) {
     if (panel < 0 && e["event"] == "ui" && e["name"] == "firlatmaPaneli" && e["visible"] == true)
       panel = e["t"].get<double>();
-    if (panel > 0 && e["t"].get<double>() > 9.0 && e["event"] == "state" && e["to"] == "Zeminde")
+    if (panel > 0 && e["t"].get<double>() > 9.5 && e["event"] == "state" && e["to"] == "Zeminde")
       landed = e["t"].get<double>();
   }
   ASSERT_GT(panel, 0) << ::testing::PrintToString(story(events));
-  EXPECT_LT(panel, 9.0);
-  EXPECT_GT(landed, 9.0) << "the thrown chef lands again";
+  EXPECT_LT(panel, 9.5);
+  EXPECT_GT(landed, 9.5) << "the thrown chef lands again";
   EXPECT_EQ(count(events, "death"), 0);
   EXPECT_EQ(count(events, "capture"), 0);
 }

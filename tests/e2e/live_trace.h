@@ -30,12 +30,10 @@ inline bool waitForTrace(const std::filesystem::path& trace, double seconds,
   return false;
 }
 
-// The level shows: the loader's bar has gone after the game scene opened.
+// The level shows: the loader's overlay has faded out after the game scene opened.
 inline bool waitForLevel(const std::filesystem::path& trace, double seconds) {
-  bool game = false;
-  return waitForTrace(trace, seconds, [&game](const nlohmann::json& e) {
-    if (e["event"] == "scene" && e["name"] == "Oyun") game = true;
-    return game && e["event"] == "ui" && e["name"] == "YuklemeBari" && e["visible"] == false;
+  return waitForTrace(trace, seconds, [](const nlohmann::json& e) {
+    return e["event"] == "log" && e["text"] == "SahneYuklemeYonetimi: the overlay has faded out";
   });
 }
 

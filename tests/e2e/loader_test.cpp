@@ -38,6 +38,32 @@ TEST(Loader, WaitsFadesLoadsTheGameSceneAndShowsTheBarMeanwhile) {
   EXPECT_GE(level, game);
   // The bar stays up for the second after the load is done.
   EXPECT_NEAR(barHidden - game, 1.0, 0.05);
+  // Then the overlay fades out in about half a second.
+  const double faded = firstTime(events, [](const auto& e) {
+    return e["event"] == "log" && e["text"] == "SahneYuklemeYonetimi: the overlay has faded out";
+  });
+  EXPECT_NEAR(faded - barHidden, 0.5, 0.05);
+}
+
+// The level starts behind the dark overlay and shows as it fades out: a touch while the overlay
+// still hides most of it acts on nothing the player can see, so it grows no knife; one after does.
+TEST(Loader, TouchesWhileTheLevelIsHiddenDoNothing) {
+  RunFolder f;
+  const auto trace = f.path("t.jsonl");
+  const auto script =
+      f.write("s.txt", "2.8 touch down\n3.0 touch up\n3.7 touch down\n3.8 touch up\n4.0 touch down\n4.2 touch up\n");
+  const auto o = run(KORVALEN_GAME,
+                     {"--headless", "--seconds", "5", "--data-dir", f.data().string(), "--trace", trace.string(),
+                      "--script", script.string()},
+                     f.path("out.txt"));
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  const auto events = readTrace(trace);
+  const double level = firstTime(events, [](const auto& e) { return e["event"] == "level"; });
+  const double knife = firstTime(events, [](const auto& e) { return e["event"] == "knife"; });
+  ASSERT_GT(level, 0);
+  ASSERT_LT(level, 2.8) << "the level has started when the first touch comes";
+  EXPECT_GE(knife, 4.0) << "no knife while the overlay still hides the level";
+  EXPECT_LT(knife, 4.1) << "the touch after the fade acts";
 }
 
 // Content broken after the loader has shown: the run must not go on into an empty world.

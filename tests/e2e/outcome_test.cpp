@@ -16,8 +16,8 @@ constexpr const char* kOlumAlani = R"({
                                      {"type": "BoxRenderer", "size": [3, 0.4, 3]}, {"type": "BolumNesnesi"}, {"type": "DoganNesne"}]
 })";
 
-// A short knife at 3.5 s and another at 6 s: the second topples the chef off the start platform.
-constexpr const char* kIkiKisaBicak = "3.5 touch down\n3.9 touch up\n6.0 touch down\n6.4 touch up\n";
+// A short knife at 4 s and another at 6.5 s: the second topples the chef off the start platform.
+constexpr const char* kIkiKisaBicak = "4.0 touch down\n4.4 touch up\n6.5 touch down\n6.9 touch up\n";
 
 // The start platform, nothing, and the finish far away.
 std::vector<Placed> ucurum(std::vector<Placed> extra = {}) {
@@ -31,7 +31,7 @@ TEST(Outcome, ABoxGroupCutToItsLastCubeGivesOneEmojiTenGoldAndOneCutSound) {
   copyContent(f);
   f.write("content/prefabs/IkiliKutu.json", kIkiliKutu);
   writeLevel(f, 1, ucurum({{"IkiliKutu", 3, 7}}));
-  const auto events = play(f, "3.5 touch down\n4.5 touch up\n", 6, {"--content", f.path("content").string()});
+  const auto events = play(f, "4.0 touch down\n5.0 touch up\n", 6, {"--content", f.path("content").string()});
   EXPECT_EQ(clipCount(events, "kutu_kesme"), 1);
   EXPECT_EQ(count(events, "vibrate"), 1);
   EXPECT_EQ(clipCount(events, "emoji"), 1) << "one emoji for the group, not one per cube";
@@ -43,7 +43,7 @@ TEST(Outcome, CoinsGiveTheirGoldAndVibrateOnlyPastTheThrottle) {
   copyContent(f);
   // Two coins side by side are taken in the same step.
   writeLevel(f, 1, ucurum({{"world/Para", 6, 4}, {"world/Para", 6.2, 4}}));
-  const auto events = play(f, "3.5 touch down\n3.9 touch up\n", 6, {"--content", f.path("content").string()});
+  const auto events = play(f, "4.0 touch down\n4.4 touch up\n", 6, {"--content", f.path("content").string()});
   EXPECT_EQ(clipCount(events, "para"), 2);
   EXPECT_EQ(count(events, "vibrate"), 1);
   EXPECT_EQ(lastStored(events, "Altın"), 2);
@@ -55,7 +55,7 @@ TEST(Outcome, AFallOpensOneLosePanelAndAReplayKeepsTheBalance) {
   setPref(f, "Altın", 50);
   writeLevel(f, 1, ucurum({{"world/Para", 6, 4}}));
   const std::string script =
-      std::string(kIkiKisaBicak) + "11 press KaybetmeYenidenOyna\n13 touch down\n13.4 touch up\n";
+      std::string(kIkiKisaBicak) + "11.5 press KaybetmeYenidenOyna\n13.5 touch down\n13.9 touch up\n";
   const auto events = play(f, script, 16, {"--content", f.path("content").string()});
   ASSERT_EQ(count(events, "death"), 1) << ::testing::PrintToString(story(events));
   EXPECT_EQ(shown(events, "kaybetmePaneli"), 1);
@@ -80,7 +80,7 @@ TEST(Outcome, ADeathZoneCatchesAChefWithoutAKnifeOnceAndTouchesStopStartingKnive
   copyContent(f);
   f.write("content/prefabs/OlumAlani.json", kOlumAlani);
   writeLevel(f, 1, ucurum({{"OlumAlani", 3, 0.2}}));
-  const auto events = play(f, "4 touch down\n4.4 touch up\n", 6, {"--content", f.path("content").string()});
+  const auto events = play(f, "4.5 touch down\n4.9 touch up\n", 6, {"--content", f.path("content").string()});
   EXPECT_EQ(count(events, "capture"), 1);
   EXPECT_EQ(count(events, "death"), 0);
   EXPECT_EQ(clipCount(events, "yakalanma"), 1);
@@ -92,8 +92,8 @@ TEST(Outcome, AContinueAfterAWatchedVideoPutsTheChefOnTheBlocksAheadAndCountsThe
   RunFolder f;
   copyContent(f);
   writeLevel(f, 1, ucurum());
-  const std::string script =
-      std::string("3 ad rewarded ready\n") + kIkiKisaBicak + "10.5 press ReklamIzleDevamEt\n11 ad rewarded complete\n";
+  const std::string script = std::string("3 ad rewarded ready\n") + kIkiKisaBicak +
+                             "11.0 press ReklamIzleDevamEt\n11.5 ad rewarded complete\n";
   const auto events = play(f, script, 14, {"--content", f.path("content").string()});
   ASSERT_EQ(count(events, "death"), 1);
   EXPECT_EQ(shown(events, "kaybetmeReklamBolumu"), 1) << "the continue offer shows while a video is ready";
@@ -110,7 +110,7 @@ TEST(Outcome, ADismissedContinueVideoLeavesOnlyThePlayAgainButton) {
   copyContent(f);
   writeLevel(f, 1, ucurum());
   const std::string script =
-      std::string("3 ad rewarded ready\n") + kIkiKisaBicak + "10.5 press ReklamIzleDevamEt\n11 ad rewarded dismiss\n";
+      std::string("3 ad rewarded ready\n") + kIkiKisaBicak + "11.0 press ReklamIzleDevamEt\n11.5 ad rewarded dismiss\n";
   const auto events = play(f, script, 13, {"--content", f.path("content").string()});
   EXPECT_EQ(lastStored(events, "IzlenenReklam"), 0);
   EXPECT_EQ(count(after(events, 11), "finish"), 0);
@@ -138,8 +138,8 @@ TEST(Outcome, WinningAReplayedLevelAgainLeavesTheLevelNumberAndAddsTheGold) {
   RunFolder f;
   copyContent(f);
   writeLevel(f, 1, {{"BaslangicPlatformu", 0}, {"BitisPlatformu", 20}});
-  const std::string script = std::string(kIkiKisaBicak) + "12 press KazanmaPaneliYenidenOyna\n" +
-                             "13.5 touch down\n13.9 touch up\n16.0 touch down\n16.4 touch up\n";
+  const std::string script = std::string(kIkiKisaBicak) + "12.5 press KazanmaPaneliYenidenOyna\n" +
+                             "14.0 touch down\n14.4 touch up\n16.5 touch down\n16.9 touch up\n";
   const auto events = play(f, script, 20, {"--content", f.path("content").string()});
   ASSERT_EQ(count(events, "finish"), 2) << ::testing::PrintToString(story(events));
   int levelWrites = 0;

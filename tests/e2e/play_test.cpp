@@ -10,7 +10,7 @@ namespace {
 
 TEST(Play, GrowReleaseToppleAndFlipPassThroughTheStatesInOrder) {
   RunFolder f;
-  const auto events = play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6);
+  const auto events = play(f, "4.0 touch down\n4.4 touch up\n4.8 touch down\n4.9 touch up\n", 6);
   // The landing ends the flip first, then lets the knife go, in the same physics step.
   const std::vector<std::string> expected{
       "state:Zeminde", "knife:spawn",       "state:Bıçakta", "state:SagaYatıyor",
@@ -36,7 +36,7 @@ TEST(Play, AFlipLandingCollapsesBlocksAheadWithSoundAndVibration) {
     playLevelsPastTheLast(f);
     setLevel(f, c.level);
     writeLevel(f, c.level, {{"BaslangicPlatformu", 0}, {"Platform4", 20}, {"BitisPlatformu", 60}});
-    const auto events = play(f, "3.5 touch down\n3.9 touch up\n4.3 touch down\n4.4 touch up\n", 6,
+    const auto events = play(f, "4.0 touch down\n4.4 touch up\n4.8 touch down\n4.9 touch up\n", 6,
                              {"--content", f.path("content").string()});
     const double landing = timeOf(events, "knife", "letgo");
     ASSERT_GT(landing, 0);
@@ -53,7 +53,7 @@ TEST(Play, AFlipLandingCollapsesBlocksAheadWithSoundAndVibration) {
 
 TEST(Play, AFingerHeldPastTwoSecondsBreaksTheKnifeAtTheDeadline) {
   RunFolder f;
-  const auto events = play(f, "3.5 touch down\n6.5 touch up\n", 7);
+  const auto events = play(f, "4.0 touch down\n7.0 touch up\n", 7);
   const double spawn = timeOf(events, "knife", "spawn");
   const double broke = timeOf(events, "knife", "break");
   ASSERT_GT(spawn, 0);
@@ -66,7 +66,7 @@ TEST(Play, AFingerHeldPastTwoSecondsBreaksTheKnifeAtTheDeadline) {
 // finger does, instead of leaving it to grow until it breaks.
 TEST(Play, ACancelledTouchReleasesTheKnifeLikeALiftedFinger) {
   RunFolder f;
-  const auto events = play(f, "3.5 touch down\n3.9 touch cancel\n", 7);
+  const auto events = play(f, "4.0 touch down\n4.4 touch cancel\n", 7);
   const double spawn = timeOf(events, "knife", "spawn");
   const double released = timeOf(events, "knife", "release");
   ASSERT_GT(spawn, 0);
@@ -81,7 +81,7 @@ class BrokenKnife : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(BrokenKnife, LeavesTheChefStandingOnTheStartPlatform) {
   RunFolder f;
-  const auto events = playWithSeed(f, "3.5 touch down\n6.5 touch up\n", 10, GetParam());
+  const auto events = playWithSeed(f, "4.0 touch down\n7.0 touch up\n", 10, GetParam());
   const double broke = timeOf(events, "knife", "break");
   ASSERT_GT(broke, 0);
   EXPECT_EQ(count(events, "death"), 0);
@@ -101,7 +101,7 @@ TEST(Play, FallingBelowTheLastPlatformKillsTheChefOnceAfterSevenTenths) {
   // The shipped content, with a course of our own for level 1.
   copyContent(f);
   writeLevel(f, 1, {{"BaslangicPlatformu", 0}, {"BitisPlatformu", 90}});
-  const auto events = play(f, "3.5 touch down\n3.9 touch up\n6.0 touch down\n6.4 touch up\n", 11,
+  const auto events = play(f, "4.0 touch down\n4.4 touch up\n6.5 touch down\n6.9 touch up\n", 11,
                            {"--content", f.path("content").string()});
   ASSERT_EQ(count(events, "death"), 1) << ::testing::PrintToString(story(events));
   double lastFall = -1;
@@ -114,7 +114,7 @@ TEST(Play, FallingBelowTheLastPlatformKillsTheChefOnceAfterSevenTenths) {
 
 // Grown to full length, released at 1.9 s and tapped again at 2.1 s: the flip starts after the
 // spawn's deadline with the finger down.
-constexpr const char* kLateFlip = "3.5 touch down\n5.4 touch up\n5.6 touch down\n6.5 touch up\n";
+constexpr const char* kLateFlip = "4.0 touch down\n5.9 touch up\n6.1 touch down\n7.0 touch up\n";
 
 TEST(Play, ALateFlipOnANormalLevelRenewsTheDeadline) {
   RunFolder f;
@@ -143,7 +143,7 @@ TEST(Play, TouchAloneFinishesLevelOne) {
   RunFolder f;
   std::string script;
   for (int i = 0; i < 12; ++i) {
-    const double t = 3.5 + 2.5 * i;
+    const double t = 4.0 + 2.5 * i;
     script += std::to_string(t) + " touch down\n" + std::to_string(t + 0.35) + " touch up\n";
   }
   const auto events = play(f, script, 34);

@@ -13,8 +13,8 @@ namespace {
 // takes the coins and breaks the floor where it lands, and three more knives topple the chef off
 // the course.
 constexpr const char* kScript =
-    "3.5 touch down\n4.5 touch up\n4.6 touch down\n4.7 touch up\n8 touch down\n8.6 touch up\n"
-    "10.5 touch down\n11.1 touch up\n13 touch down\n13.6 touch up\n";
+    "4.0 touch down\n5.0 touch up\n5.1 touch down\n5.2 touch up\n8.5 touch down\n9.1 touch up\n"
+    "11.0 touch down\n11.6 touch up\n13.5 touch down\n14.1 touch up\n";
 constexpr double kSeconds = 20;
 
 std::vector<nlohmann::json> playCourse(const RunFolder& f) {
@@ -31,9 +31,9 @@ std::vector<nlohmann::json> playCourse(const RunFolder& f) {
 
 // Level 1 hopped through its boxes.
 constexpr const char* kLevel1Hops =
-    "3.5 touch down\n3.85 touch up\n6 touch down\n6.35 touch up\n6.5 touch down\n6.6 touch up\n"
-    "8.5 touch down\n8.85 touch up\n11 touch down\n11.35 touch up\n13.5 touch down\n13.85 touch up\n"
-    "16 touch down\n16.35 touch up\n";
+    "4.0 touch down\n4.35 touch up\n6.5 touch down\n6.85 touch up\n7.0 touch down\n7.1 touch up\n"
+    "9.0 touch down\n9.35 touch up\n11.5 touch down\n11.85 touch up\n14.0 touch down\n14.35 touch up\n"
+    "16.5 touch down\n16.85 touch up\n";
 
 void storeText(const RunFolder& f, const std::string& key, const std::string& value) {
   const auto o =

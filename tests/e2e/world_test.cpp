@@ -10,8 +10,8 @@ namespace {
 
 // Steady hops through level 1: two crates and a gift box on the way.
 constexpr const char* kLevel1Hops =
-    "3.5 touch down\n3.85 touch up\n6 touch down\n6.35 touch up\n8.5 touch down\n8.85 touch up\n"
-    "11 touch down\n11.35 touch up\n13.5 touch down\n13.85 touch up\n16 touch down\n16.35 touch up\n";
+    "4.0 touch down\n4.35 touch up\n6.5 touch down\n6.85 touch up\n9.0 touch down\n9.35 touch up\n"
+    "11.5 touch down\n11.85 touch up\n14.0 touch down\n14.35 touch up\n16.5 touch down\n16.85 touch up\n";
 
 // Every box the chef rides through empties: its last cube pays 10 gold, and the emoji that comes
 // up over it plays its sound once grown.

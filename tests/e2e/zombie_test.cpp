@@ -14,7 +14,7 @@ namespace {
 const std::vector<Placed> kBuzluParkur{{"BaslangicPlatformu", 0}, {"Platform4", 20},    {"PlatformBosluklu", 40},
                                        {"Platform2", 60, 2},      {"Platform6", 70, 2}, {"world/BuzKup", 12},
                                        {"BitisPlatformu", 100, 2}};
-constexpr const char* kIkiBicak = "3.5 touch down\n3.9 touch up\n6.5 touch down\n7.0 touch up\n";
+constexpr const char* kIkiBicak = "4.0 touch down\n4.4 touch up\n7.0 touch down\n7.5 touch up\n";
 
 std::vector<double> timeScales(const std::vector<nlohmann::json>& events) {
   std::vector<double> out;
@@ -29,7 +29,7 @@ TEST(Zombie, TheFirstZombieFreezesTheGameUntilATapFlipsItDeadInSlowMotion) {
   copyContent(f);
   writeLevel(f, 1, kBuzluParkur);
   const auto events =
-      play(f, std::string(kIkiBicak) + "9.0 touch down\n9.1 touch up\n", 13, {"--content", f.path("content").string()});
+      play(f, std::string(kIkiBicak) + "9.5 touch down\n9.6 touch up\n", 13, {"--content", f.path("content").string()});
   EXPECT_EQ(timeScales(events), (std::vector<double>{0, 0.3, 1}));
   const double frozen = [&] {
     for (const auto& e : events) {
@@ -71,7 +71,7 @@ TEST(Zombie, AFingerHeldThroughTheSlowFlipBreaksTheKnifeTwoSecondsAfterTheTap) {
   RunFolder f;
   copyContent(f);
   writeLevel(f, 1, kBuzluParkur);
-  const auto events = play(f, std::string(kIkiBicak) + "9.0 touch down\n12.0 touch up\n", 13,
+  const auto events = play(f, std::string(kIkiBicak) + "9.5 touch down\n12.5 touch up\n", 13,
                            {"--content", f.path("content").string()});
   ASSERT_EQ(timeScales(events).at(1), 0.3);
   double tap = -1;
@@ -160,14 +160,14 @@ TEST_P(FlipLesson, EndsAtFullSpeedWithTouchesWorking) {
 INSTANTIATE_TEST_SUITE_P(
     Zombie, FlipLesson,
     ::testing::Values(
-        Rhythm{"OneTap", 0, "9.0 touch down\n9.1 touch up\n15 touch down\n15.3 touch up\n", false},
+        Rhythm{"OneTap", 0, "9.5 touch down\n9.6 touch up\n15.5 touch down\n15.8 touch up\n", false},
         Rhythm{"QuickSecondTap", 0,
-               "9.0 touch down\n9.1 touch up\n9.6 touch down\n9.7 touch up\n15 touch down\n15.3 touch up\n", false},
+               "9.5 touch down\n9.6 touch up\n10.1 touch down\n10.2 touch up\n15.5 touch down\n15.8 touch up\n", false},
         Rhythm{"SecondTapPastTheDeadline", 0,
-               "9.0 touch down\n9.1 touch up\n11.1 touch down\n11.2 touch up\n" + steadyTaps(14, 1.5, 6), true},
-        Rhythm{"FingerHeld", 0, "9.0 touch down\n12.0 touch up\n" + steadyTaps(14, 1.5, 6), true},
+               "9.5 touch down\n9.6 touch up\n11.6 touch down\n11.7 touch up\n" + steadyTaps(14, 1.5, 6), true},
+        Rhythm{"FingerHeld", 0, "9.5 touch down\n12.5 touch up\n" + steadyTaps(14, 1.5, 6), true},
         Rhythm{"SteadyTaps", 0, steadyTaps(9.0, 2.1, 6), true},
-        Rhythm{"SteadyTapsOnLevelTwo", 2, steadyTaps(3.5, 2.8, 20), true}),
+        Rhythm{"SteadyTapsOnLevelTwo", 2, steadyTaps(4.0, 2.8, 20), true}),
     [](const ::testing::TestParamInfo<Rhythm>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,9 +13,9 @@ namespace {
 
 // The game scene opens about 2.5 s into a run; a chef stands on his start by 3 s.
 constexpr double kFirstLook = 4.0;
-// Touches begin once the loader's screen has gone (about 3.6 s), so that a script does not
-// depend on what the loader does with an early touch.
-constexpr double kFirstTouch = 3.7;
+// Touches begin once the loader's overlay is half gone (about 3.85 s): until then it keeps them
+// from the level.
+constexpr double kFirstTouch = 3.9;
 // How long a play goes on after its last touch when the chef does not stand again.
 constexpr double kAfterLastTouch = 4.0;
 // Touches a frame apart would be read as one.
