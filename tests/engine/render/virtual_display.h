@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -31,6 +32,8 @@ class VirtualDisplay {
     }
     pid_ = fork();
     if (pid_ == 0) {
+      // A test that dies (Xlib exits on a protocol error) must not leave its server running.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       const int quiet = open("/dev/null", O_WRONLY);
       if (quiet >= 0) {
