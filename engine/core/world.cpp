@@ -385,6 +385,7 @@ void World::destroyImmediate(GameObject& object) {
 // leaves first.
 void World::releaseTrees(std::span<GameObject* const> roots) {
   std::vector<GameObject*> tree;
+  bool startsGo = false;
   for (GameObject* root : roots) {
     const size_t first = tree.size();
     tree.push_back(root);
@@ -404,12 +405,16 @@ void World::releaseTrees(std::span<GameObject* const> roots) {
       for (auto& c : o->components_) {
         if (c->awoken_) c->onDestroy();
         c->alive_.kill();
+        startsGo |= c->startQueued_;
         releaseHookSlot(*c);
       }
       o->alive_.kill();
       for (System* s : systems_) s->objectRemoved(*o);
     }
   }
+  // A component made under a marked object after the mark, in a late hook, is not marked itself
+  // but goes with the tree: its start, due next frame, must leave while its memory is still here.
+  if (startsGo) std::erase_if(pendingStarts_, [](const Component* c) { return !c->alive_.alive(); });
   std::vector<GameObject*> parents;
   for (GameObject* root : roots) {
     if (root->parent_) parents.push_back(root->parent_);

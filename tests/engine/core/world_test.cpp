@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,9 +58,13 @@ class Scripted : public Component {
  public:
   std::string tag = "s";
   std::function<void(Scripted&)> during;
+  std::function<void(Scripted&)> late;
   void update() override {
     note(tag + ".update");
     if (during) during(*this);
+  }
+  void lateUpdate() override {
+    if (late) late(*this);
   }
   void onDestroy() override { note(tag + ".destroy"); }
 };
@@ -246,6 +252,23 @@ TEST_F(WorldTest, ListsChangedDuringAFrame) {
   log.clear();
   world.frame(0.02);
   EXPECT_EQ(log, (std::vector<std::string>{"first.update", "made.update"}));
+}
+
+// A component made in a late update waits for a start in the next frame; when its object goes at
+// the end of this one, that start must never come, as its memory has gone.
+TEST_F(WorldTest, AComponentMadeLateUnderAnObjectGoingNowNeverStarts) {
+  GameObject& doomed = world.spawn("doomed");
+  auto& maker = world.spawn("maker").addComponent<Scripted>();
+  maker.late = [&](Scripted& self) {
+    world.destroy(doomed);
+    world.spawn("child", &doomed).addComponent<Recorder>().tag = "child";
+    self.late = nullptr;
+  };
+  world.frame(0.02);
+  world.frame(0.02);
+  std::vector<std::string> child;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(child), [](auto& l) { return l.starts_with("child."); });
+  EXPECT_EQ(child, (std::vector<std::string>{"child.disable", "child.destroy"})) << "and no start";
 }
 
 // Components come and go every frame, their places in the world's lists taken again at once:
