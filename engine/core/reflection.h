@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_io.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/hooks.h"
 #include "engine/core/routine.h"
 #include "engine/core/string_hash.h"
@@ -37,6 +38,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   HookMask hooks = 0;
+  HookRuns runs;                                       // for components of exactly this class
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract bases
   const TypeInfo* base = nullptr;
   std::vector<FieldInfo> fields;
@@ -91,6 +93,11 @@ class TypeRegistry {
     info->name = std::move(name);
     info->type = typeid(T);
     info->hooks = hookMaskOf<T>();
+    if constexpr ((hookMaskOf<T>() & kHookFixedUpdate) != 0)
+      info->runs.fixedUpdate = &runHooks<T, FrameHook::kFixedUpdate>;
+    if constexpr ((hookMaskOf<T>() & kHookUpdate) != 0) info->runs.update = &runHooks<T, FrameHook::kUpdate>;
+    if constexpr ((hookMaskOf<T>() & kHookLateUpdate) != 0)
+      info->runs.lateUpdate = &runHooks<T, FrameHook::kLateUpdate>;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     }

@@ -115,10 +115,17 @@ void World::registerHooks(Component& c) {
     freeHookSlots_.pop_back();
   }
   refreshHooks(c);
-  const Hooked entry{&c, c.object_, c.hookSlot_};
-  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.push_back(entry);
-  if (c.hooks_ & kHookUpdate) updates_.push_back(entry);
-  if (c.hooks_ & kHookLateUpdate) lateUpdates_.push_back(entry);
+  // A class's own walks call its hooks directly, so they take only components of exactly that
+  // class; any other takes the virtual call.
+  const bool exact = std::type_index(typeid(c)) == c.type_->type;
+  auto add = [&](std::vector<HookEntry>& list, HookRun own, HookRun any) {
+    list.push_back({&c, c.object_, exact && own ? own : any, c.hookSlot_});
+  };
+  if (c.hooks_ & kHookFixedUpdate)
+    add(fixedUpdates_, c.type_->runs.fixedUpdate, &runHooks<Component, FrameHook::kFixedUpdate>);
+  if (c.hooks_ & kHookUpdate) add(updates_, c.type_->runs.update, &runHooks<Component, FrameHook::kUpdate>);
+  if (c.hooks_ & kHookLateUpdate)
+    add(lateUpdates_, c.type_->runs.lateUpdate, &runHooks<Component, FrameHook::kLateUpdate>);
 }
 
 void World::releaseHookSlot(Component& c) {
@@ -132,7 +139,7 @@ void World::releaseHookSlot(Component& c) {
 // components; only then are the slots given out again, so no stale entry can wake.
 void World::dropReleasedHooks() {
   if (goneHookSlots_.empty()) return;
-  auto gone = [this](const Hooked& h) { return runs_[h.slot] == kSlotGone; };
+  auto gone = [this](const HookEntry& h) { return runs_[h.slot] == kSlotGone; };
   std::erase_if(fixedUpdates_, gone);
   std::erase_if(updates_, gone);
   std::erase_if(lateUpdates_, gone);
@@ -163,26 +170,10 @@ void World::runStarts() {
   pendingStarts_.clear();
 }
 
-// The hook is a template argument, so that each list makes a plain virtual call. Components and
-// their objects lie apart on the heap: both are fetched a few calls ahead, straight from the
-// entry, so that the memory waits overlap instead of coming one after the other. Entries added
-// by a hook wait for the next pass; the list and the table may grow under a hook, so neither is
-// held by reference across a call.
-template <void (Component::*Hook)()>
-void World::runList(std::vector<Hooked>& list) {
-  constexpr size_t kAhead = 8;
+// The list goes by stretches of one class, each walked by its class's own function.
+void World::runList(const std::vector<HookEntry>& list) {
   const size_t n = list.size();
-  auto call = [this, &list](size_t i) {
-    const Hooked& entry = list[i];
-    if (runs_[entry.slot] == kSlotCalled) (entry.component->*Hook)();
-  };
-  size_t i = 0;
-  for (; i + kAhead < n; ++i) {
-    __builtin_prefetch(list[i + kAhead].component);
-    __builtin_prefetch(list[i + kAhead].object);
-    call(i);
-  }
-  for (; i < n; ++i) call(i);
+  for (size_t i = 0; i < n;) i = list[i].run(list, runs_, i, n);
 }
 
 void World::setTimeScale(float scale) {
@@ -207,10 +198,10 @@ void World::frame(double unscaledDt) {
 
   time_.deltaTime = static_cast<float>(gameDt);
   runStarts();
-  runList<&Component::update>(updates_);
+  runList(updates_);
   for (System* s : systems_) s->afterUpdates();
   runStarts();
-  runList<&Component::lateUpdate>(lateUpdates_);
+  runList(lateUpdates_);
 
   runCalls();
   resumeRoutines(WaitKind::NextFrame);
@@ -234,7 +225,7 @@ void World::runPhysicsSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = dt;
     runStarts();
-    runList<&Component::fixedUpdate>(fixedUpdates_);
+    runList(fixedUpdates_);
     for (System* s : systems_) s->beforePhysicsStep(dt);
     for (System* s : systems_) s->physicsStep(dt);
     time_.fixedTime += dt;

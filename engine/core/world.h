@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -141,23 +142,12 @@ class World {
     std::string name;
     bool exists = true;
   };
-  // One component on a per-frame hook's list. The walk reads these and the slot table in order
-  // and fetches a component and its object only to call it, both well ahead of the call.
-  struct Hooked {
-    Component* component;
-    GameObject* object;
-    std::uint32_t slot;
-  };
 
   void registerHooks(Component& c);
   void componentActivated(Component& c);
   void runStarts();
   void runPhysicsSteps();
-  template <void (Component::*Hook)()>
-  void runList(std::vector<Hooked>& list);
-  // A slot's state: called by the frame, or not; gone marks the slot of a component whose memory
-  // goes, until its entries have left the lists.
-  enum SlotState : std::uint8_t { kSlotIdle, kSlotCalled, kSlotGone };
+  void runList(const std::vector<HookEntry>& list);
   // Copies a component's flags into the slot table whenever one of them changes.
   void refreshHooks(const Component& c) {
     if (c.hookSlot_ != Component::kNoHookSlot) runs_[c.hookSlot_] = c.runsHooks() ? kSlotCalled : kSlotIdle;
@@ -178,7 +168,7 @@ class World {
   Time time_;
   double physicsAccumulator_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Hooked> fixedUpdates_, updates_, lateUpdates_;
+  std::vector<HookEntry> fixedUpdates_, updates_, lateUpdates_;
   std::vector<Component*> pendingStarts_;
   // Whether the frame calls the component in each slot: live, active and enabled, started.
   std::vector<SlotState> runs_;

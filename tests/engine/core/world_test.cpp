@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ class Scripted : public Component {
     if (late) late(*this);
   }
   void onDestroy() override { note(tag + ".destroy"); }
+};
+
+// Not registered: made from its base's description, as a builder may, it still runs its own update.
+class LoudScripted : public Scripted {
+ public:
+  void update() override { note(tag + ".loud"); }
 };
 
 // Removes its own object at once when it wakes, as a second copy of a single-instance manager does.
@@ -252,6 +259,30 @@ TEST_F(WorldTest, ListsChangedDuringAFrame) {
   log.clear();
   world.frame(0.02);
   EXPECT_EQ(log, (std::vector<std::string>{"first.update", "made.update"}));
+}
+
+// The frame walks stretches of one class at a time: classes that alternate keep the order in which
+// their components came, a component disabled by one of another class is skipped at once, and a
+// component described by its base class runs its own override.
+TEST_F(WorldTest, UpdatesOfMixedClassesKeepTheirOrder) {
+  GameObject& o = world.createObject("o");
+  auto& first = o.addComponent<Scripted>();
+  first.tag = "a";
+  o.addComponent<Recorder>().tag = "b";
+  o.addComponent(std::make_unique<LoudScripted>(), *types().of<Scripted>());
+  GameObject& p = world.createObject("p");
+  p.addComponent<Recorder>().tag = "c";
+  auto& skipped = p.addComponent<Recorder>();
+  skipped.tag = "skipped";
+  p.addComponent<Scripted>().tag = "d";
+  first.during = [&](Scripted&) { skipped.setEnabled(false); };
+  world.initialise(o);
+  world.initialise(p);
+  world.frame(0.02);
+  std::vector<std::string> updates;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(updates),
+               [](auto& l) { return l.ends_with(".update") || l.ends_with(".loud"); });
+  EXPECT_EQ(updates, (std::vector<std::string>{"a.update", "b.update", "s.loud", "c.update", "d.update"}));
 }
 
 // A component made in a late update waits for a start in the next frame; when its object goes at
