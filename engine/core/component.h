@@ -55,8 +55,9 @@ class Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const { return activeAndEnabled_; }
-  // Removal marks come first: a live component reads no second cache line for its flag.
-  bool destroyed() const { return removing_ || !alive_.alive(); }
+  // Every component is marked before its flag goes down: the mark alone answers, without reading
+  // the flag's separate memory.
+  bool destroyed() const { return removing_; }
   const TypeInfo* typeInfo() const { return type_; }
 
   // Calls the named method after `delay` game seconds; the name is looked up now, not then.

@@ -40,7 +40,8 @@ class GameObject {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
-  bool destroyed() const { return removing_ || !alive_.alive(); }
+  // Marked before its flag goes down, as a component is.
+  bool destroyed() const { return removing_; }
 
   // Scene this object's root belongs to.
   int scene() const;

@@ -395,10 +395,14 @@ void World::releaseTrees(std::span<GameObject* const> roots) {
       GameObject* o = tree[i];
       for (auto& c : o->components_) {
         if (c->awoken_) c->onDestroy();
+        // Marked as it dies, so that the mark alone tells the dead: one made under the tree after
+        // the tree was marked is not marked yet.
+        c->removing_ = true;
         c->alive_.kill();
         startsGo |= c->startQueued_;
         releaseHookSlot(*c);
       }
+      o->removing_ = true;
       o->alive_.kill();
       for (System* s : systems_) s->objectRemoved(*o);
     }
