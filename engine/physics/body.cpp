@@ -58,30 +58,34 @@ MassShape massShape(const BodyPart& solid, BoxMap& boxes) {
 }
 
 void placeChildren(BodyPart& part, BoxMap& boxes) {
-  if (part.boxes.size() == 1) return;
-  const int count = part.compound.getNumChildShapes();
+  if (part.boxes.size() < 2) return;
+  btCompoundShape& compound = *part.compound;
+  const int count = compound.getNumChildShapes();
   for (int i = 0; i < count; ++i) {
     const BoxDesc& d = boxes.atIndex(part.boxes[static_cast<std::size_t>(i)])->desc;
-    part.compound.updateChildTransform(i, shifted(toBt(d.center) - part.offset), i == count - 1);
+    compound.updateChildTransform(i, shifted(toBt(d.center) - part.offset), i == count - 1);
   }
 }
 
-void rebuildPart(BodyPart& part, btCollisionObject& object, BoxMap& boxes) {
-  while (part.compound.getNumChildShapes() > 0)
-    part.compound.removeChildShapeByIndex(part.compound.getNumChildShapes() - 1);
-  if (part.boxes.size() == 1) {
-    object.setCollisionShape(boxes.atIndex(part.boxes.front())->shape.get());
+void rebuildPart(BodyPart& part, btCollisionObject& object, BoxMap& boxes, btCollisionShape& empty) {
+  if (part.compound) {
+    while (part.compound->getNumChildShapes() > 0)
+      part.compound->removeChildShapeByIndex(part.compound->getNumChildShapes() - 1);
+  }
+  if (part.boxes.size() < 2) {
+    object.setCollisionShape(part.boxes.empty() ? &empty : boxes.atIndex(part.boxes.front())->shape.get());
     return;
   }
+  if (!part.compound) part.compound = std::make_unique<btCompoundShape>(true, 0);
   for (std::uint32_t slot : part.boxes)
-    part.compound.addChildShape(btTransform::getIdentity(), boxes.atIndex(slot)->shape.get());
-  part.compound.recalculateLocalAabb();
-  object.setCollisionShape(&part.compound);
+    part.compound->addChildShape(btTransform::getIdentity(), boxes.atIndex(slot)->shape.get());
+  part.compound->recalculateLocalAabb();
+  object.setCollisionShape(part.compound.get());
 }
 
 }  // namespace
 
-Body::Body(BodyId id_, const BodyDesc& desc)
+Body::Body(BodyId id_, const BodyDesc& desc, btCollisionShape& empty)
     : id(id_),
       motion(desc.motion),
       mass(desc.mass > 0.0f ? desc.mass : 1.0f),
@@ -89,7 +93,7 @@ Body::Body(BodyId id_, const BodyDesc& desc)
       layer(std::clamp(desc.layer, 0, layerCount - 1)),
       userData(desc.userData),
       listensToTriggers(desc.listensToTriggers),
-      rigid(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &solid.compound)) {
+      rigid(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &empty)) {
   rigid.setUserPointer(this);
   rigid.setUserIndex(0);
   rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -97,7 +101,7 @@ Body::Body(BodyId id_, const BodyDesc& desc)
   rigid.setSleepingThresholds(sleepLinear, sleepAngular);
   triggerObject.setUserPointer(this);
   triggerObject.setUserIndex(1);
-  triggerObject.setCollisionShape(&triggers.compound);
+  triggerObject.setCollisionShape(&empty);
   triggerObject.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   placeAt(toBt(desc.pose), true);
 }
@@ -133,9 +137,9 @@ void resizeBoxShape(btBoxShape& shape, glm::vec3 halfExtents) {
   shape.setImplicitShapeDimensions(h - btVector3(margin, margin, margin));
 }
 
-void rebuildShapes(Body& body, BoxMap& boxes) {
-  rebuildPart(body.solid, body.rigid, boxes);
-  rebuildPart(body.triggers, body.triggerObject, boxes);
+void rebuildShapes(Body& body, BoxMap& boxes, btCollisionShape& empty) {
+  rebuildPart(body.solid, body.rigid, boxes, empty);
+  rebuildPart(body.triggers, body.triggerObject, boxes, empty);
 }
 
 void updateGeometry(Body& body, BoxMap& boxes) {

@@ -8,24 +8,53 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <utility>
 #include <vector>
 
 namespace engine::physics {
 
+// Bodies and box shapes come from their world's pool: a level's worth of them goes and comes back
+// at every reset, and the general heap would pay for each large block by merging all the small
+// ones freed since the last.
+template <class T>
+struct PoolDeleter {
+  std::pmr::memory_resource* pool = nullptr;
+  void operator()(T* p) const {
+    p->~T();
+    pool->deallocate(p, sizeof(T), alignof(T));
+  }
+};
+template <class T>
+using PoolPtr = std::unique_ptr<T, PoolDeleter<T>>;
+
+template <class T, class... Args>
+PoolPtr<T> makePooled(std::pmr::memory_resource& pool, Args&&... args) {
+  void* memory = pool.allocate(sizeof(T), alignof(T));
+  try {
+    return PoolPtr<T>(new (memory) T(std::forward<Args>(args)...), PoolDeleter<T>{&pool});
+  } catch (...) {
+    pool.deallocate(memory, sizeof(T), alignof(T));
+    throw;
+  }
+}
+
 struct Box {
   BodyId body;
   BoxDesc desc;
-  std::unique_ptr<btBoxShape> shape;
+  PoolPtr<btBoxShape> shape;
 };
 
 using BoxMap = SlotMap<Box, BoxId>;
 
 // The boxes of one Bullet collision object of a body. A part with one box uses that box's shape
-// directly (Bullet's box-box path is much cheaper than a compound); otherwise the compound holds
-// the boxes as children in the order of `boxes`, so a contact's child index names the box.
+// directly (Bullet's box-box path is much cheaper than a compound); a part with several has a
+// compound, made when it first needs one, that holds the boxes as children in the order of
+// `boxes`, so a contact's child index names the box. A part without boxes shows its world's empty
+// shape: most bodies never need a compound, and a level's worth of them is made and freed at
+// every reset.
 struct BodyPart {
   std::vector<std::uint32_t> boxes;  // box slots
-  btCompoundShape compound{true, 0};
+  std::unique_ptr<btCompoundShape> compound;
   btVector3 offset{0, 0, 0};  // the collision object's frame, relative to the body origin
 };
 
@@ -36,7 +65,8 @@ struct BodyPart {
 // The rigid body sits at the centre of mass of the solid boxes, as Bullet wants it; the body
 // origin (what Pose means) is that frame shifted back by solid.offset.
 struct Body {
-  explicit Body(BodyId id, const BodyDesc& desc);
+  // `empty` is the shape of a part without boxes; it outlives the body.
+  Body(BodyId id, const BodyDesc& desc, btCollisionShape& empty);
   Body(const Body&) = delete;
   Body& operator=(const Body&) = delete;
 
@@ -69,17 +99,7 @@ struct Body {
   void placeAt(const btTransform& origin, bool teleport);
 };
 
-// Bodies come from their world's pool: a level's worth of them goes and comes back at every reset,
-// and the general heap would pay for each of those large blocks by merging all the small ones
-// freed since the last.
-struct BodyDeleter {
-  std::pmr::memory_resource* pool = nullptr;
-  void operator()(Body* body) const {
-    body->~Body();
-    pool->deallocate(body, sizeof(Body), alignof(Body));
-  }
-};
-using BodyPtr = std::unique_ptr<Body, BodyDeleter>;
+using BodyPtr = PoolPtr<Body>;
 
 // Which body a Bullet collision object belongs to, and whether it is that body's trigger part.
 inline Body& bodyOf(const btCollisionObject& object) { return *static_cast<Body*>(object.getUserPointer()); }
@@ -88,8 +108,9 @@ inline bool isTriggerPart(const btCollisionObject& object) { return object.getUs
 // Gives a box shape new half extents in place, with a margin that stays inside small boxes.
 void resizeBoxShape(btBoxShape& shape, glm::vec3 halfExtents);
 
-// Puts the parts' box shapes on their collision objects after boxes came or went.
-void rebuildShapes(Body& body, BoxMap& boxes);
+// Puts the parts' box shapes on their collision objects after boxes came or went; `empty` goes
+// on a part without boxes.
+void rebuildShapes(Body& body, BoxMap& boxes, btCollisionShape& empty);
 
 // Recomputes centre of mass, inertia and child placements from the boxes' sizes and centres,
 // keeping the body origin where it is.

@@ -13,11 +13,9 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   ++w.motionChanges;
   const BodyId id = w.bodies.insert(nullptr);
   auto& slot = *w.bodies.get(id);
-  void* memory = w.bodyPool.allocate(sizeof(Body), alignof(Body));
   try {
-    slot = BodyPtr(new (memory) Body(id, desc), BodyDeleter{&w.bodyPool});
+    slot = makePooled<Body>(w.pool, id, desc, w.emptyShape);
   } catch (...) {
-    w.bodyPool.deallocate(memory, sizeof(Body), alignof(Body));
     w.bodies.erase(id);
     throw;
   }
@@ -266,7 +264,7 @@ BoxId PhysicsWorld::addBox(BodyId bodyId, const BoxDesc& desc) {
   box.body = bodyId;
   box.desc = desc;
   box.desc.halfExtents = glm::abs(desc.halfExtents);
-  box.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+  box.shape = makePooled<btBoxShape>(w.pool, btVector3(0.5f, 0.5f, 0.5f));
   resizeBoxShape(*box.shape, box.desc.halfExtents);
   const BoxId id = w.boxes.insert(std::move(box));
   b->part(desc.trigger).boxes.push_back(id.index);

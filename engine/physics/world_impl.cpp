@@ -207,7 +207,7 @@ void PhysicsWorld::Impl::wakeAfterChange(Body& b) {
 void PhysicsWorld::Impl::rebuild(Body& b) {
   wakePartners(b);
   removeFromWorld(b);
-  rebuildShapes(b, boxes);
+  rebuildShapes(b, boxes, emptyShape);
   updateGeometry(b, boxes);
   configureMotion(b, gravity);
 }

@@ -108,7 +108,8 @@ struct PhysicsWorld::Impl {
   PairFilter filter{layers};
   btRigidBody fixed{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)};  // hinge anchor
 
-  std::pmr::unsynchronized_pool_resource bodyPool{{0, 2 * sizeof(Body)}};
+  btCompoundShape emptyShape{true, 0};                                 // of every part without boxes
+  std::pmr::unsynchronized_pool_resource pool{{0, 2 * sizeof(Body)}};  // of bodies and box shapes
   SlotMap<BodyPtr, BodyId> bodies;
   BoxMap boxes;
   SlotMap<Hinge, HingeId> hinges;
@@ -121,7 +122,7 @@ struct PhysicsWorld::Impl {
   std::vector<Body*> ready;
   std::vector<std::pair<std::size_t, std::size_t>> halves;
   std::vector<BodyPtr> leaving;
-  std::vector<std::unique_ptr<btBoxShape>> leavingShapes;  // Bullet may still point at them
+  std::vector<PoolPtr<btBoxShape>> leavingShapes;  // Bullet may still point at them
   // Bullet refreshes bounds before a step, not after it. Bodies that entered or were rebuilt leave
   // every awake object's bounds to refresh; a step leaves only those of the bodies it moved.
   bool aabbsStale = false;

@@ -100,9 +100,9 @@ void PhysicsSystem::attach(Rigidbody& rb) {
 }
 
 void PhysicsSystem::addBoxes(Rigidbody& rb, GameObject& at) {
-  std::vector<BoxCollider*> colliders;
-  at.getComponents(colliders);
-  for (BoxCollider* c : colliders) {
+  colliders_.clear();
+  at.getComponents(colliders_);
+  for (BoxCollider* c : colliders_) {
     if (!c->isActiveAndEnabled()) continue;
     if (c->ownBody_) {  // it stood alone until this body came
       untrack(c->ownBody_);

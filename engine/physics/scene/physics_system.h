@@ -84,8 +84,7 @@ class PhysicsSystem : public System {
   std::uint64_t dynamicAt_ = ~std::uint64_t{0};
   std::vector<std::uint32_t> drawOrder_;  // the same entries by object address, for drawShifts
   std::vector<DrawShift> shifts_;
-  std::vector<Ref<GameObject>> colliderObjects_;  // box userData - 1 -> the collider's object
-  std::vector<std::uint64_t> freeColliders_;
+  std::vector<BoxCollider*> colliders_;  // addBoxes' scratch, used up before it goes down a level
 };
 
 }  // namespace engine::physics

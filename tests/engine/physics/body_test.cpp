@@ -1,5 +1,6 @@
 #include "tests/engine/physics/physics_fixture.h"
 
+#include <map>
 #include <ostream>
 
 #include <glm/gtc/constants.hpp>
@@ -192,6 +193,49 @@ TEST_F(PhysicsBodies, PoseIsTheOriginWhileTheCentreOfMassFollowsTheBoxes) {
   world.addBox(b, {{9, 9, 0}, {1, 1, 1}, true, 0});
   EXPECT_NEAR(glm::distance(world.centerOfMass(b), glm::vec3(-1, 3, 3)), 0.0f, 1e-5f);
 }
+
+// A part goes from one box to several, back to one, to none and to several again while its body
+// stays in the world: each time a ray down at each box's place names that box, and finds nothing
+// where a box has gone.
+class BoxesOfAPart : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BoxesOfAPart, ComeAndGoWhileTheBodyStaysAndRaysNameEach) {
+  const bool trigger = GetParam();
+  BodyDesc desc;
+  desc.motion = Motion::Static;
+  const BodyId b = world.createBody(desc);
+  std::map<float, BoxId> live;
+  auto add = [&](float x) { live[x] = world.addBox(b, {{x, 0, 0}, glm::vec3(0.4f), trigger, 0}); };
+  auto destroy = [&](float x) {
+    world.destroyBox(live[x]);
+    live[x] = BoxId{};
+  };
+  auto expectFound = [&](const char* after) {
+    for (const auto& [x, box] : live) {
+      const auto hit = world.raycast({x, 5, 0}, {0, -1, 0}, 10);
+      EXPECT_EQ(hit ? hit->box : BoxId{}, box) << "at x = " << x << " after " << after;
+    }
+  };
+  add(0);
+  world.step(stepLength);
+  expectFound("the first box");
+  add(2);
+  add(4);
+  expectFound("one box became three");
+  destroy(0);
+  destroy(4);
+  expectFound("three became one");
+  destroy(2);
+  world.step(stepLength);
+  expectFound("the last went");
+  add(6);
+  add(8);
+  add(2);
+  expectFound("none became three");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsBodies, BoxesOfAPart, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Triggers" : "Solids"; });
 
 TEST_F(PhysicsBodies, StaleHandlesDoNothing) {
   const BodyId b = body({0, 0, 0}, Motion::Dynamic, glm::vec3(0.25f), false, 7);
