@@ -33,9 +33,14 @@ ClearMode clearModeOf(const std::string& name) {
 
 }  // namespace
 
-void BoxRenderer::onEnable() { join(this, scene_, &RenderScene::boxes); }
+void BoxRenderer::onEnable() {
+  scene_ = sceneOf(*this);
+  if (scene_) scene_->add(*this);
+}
 void BoxRenderer::onDisable() {
-  leave(this, scene_, &RenderScene::boxes);
+  // Looked up again: the scene may have gone before the objects at shutdown.
+  if (scene_ && sceneOf(*this) == scene_) scene_->remove(*this);
+  scene_ = nullptr;
   visible = false;
 }
 

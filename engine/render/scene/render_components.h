@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ class BoxRenderer : public Component {
   bool visible = false;  // inside some camera's view at the last check, made only for listening objects
 
  private:
+  friend class RenderScene;
   RenderScene* scene_ = nullptr;
+  std::size_t slot_ = 0;  // its place in the scene's list of boxes
 };
 
 // A camera: what it shows and how. Cameras draw in ascending depth.

@@ -17,6 +17,31 @@ RenderScene::~RenderScene() {
   world_.provide<RenderScene>(nullptr);
 }
 
+void RenderScene::add(BoxRenderer& box) {
+  box.slot_ = boxes_.size();
+  boxes_.push_back(&box);
+  ++listChanges_;
+}
+
+void RenderScene::remove(BoxRenderer& box) {
+  if (box.slot_ >= boxes_.size() || boxes_[box.slot_] != &box) return;
+  boxes_[box.slot_] = nullptr;
+  ++holes_;
+  ++listChanges_;
+}
+
+void RenderScene::closeHoles() {
+  if (holes_ == 0) return;
+  std::size_t kept = 0;
+  for (BoxRenderer* box : boxes_) {
+    if (!box) continue;
+    box->slot_ = kept;
+    boxes_[kept++] = box;
+  }
+  boxes_.resize(kept);
+  holes_ = 0;
+}
+
 void RenderScene::sortedCameras() {
   // By depth, in order of enabling among equals; an insertion sort of a few cameras allocates nothing.
   order_.assign(cameras.begin(), cameras.end());
@@ -66,11 +91,12 @@ void RenderScene::collect(FrameDesc& frame) {
     break;
   }
   sortedCameras();
+  closeHoles();
   for (size_t i = 0; i < order_.size(); ++i) {
     const CameraView& view = *order_[i];
     CameraDesc& desc = frame.addCamera(view.describe());
     const Frustum frustum(viewProjections_[i]);
-    for (const BoxRenderer* box : boxes) {
+    for (const BoxRenderer* box : boxes_) {
       const GameObject& o = box->gameObject();
       if (!(view.cullingMask & (1u << (o.layer() & 31)))) continue;
       glm::mat4 world = box->worldMatrix();
@@ -130,7 +156,8 @@ void RenderScene::gatherListeners() {
   listenersAt_ = listChanges_;
   hooksAt_ = world_.hookChanges();
   listeners_.clear();
-  for (BoxRenderer* box : boxes) {
+  closeHoles();
+  for (BoxRenderer* box : boxes_) {
     if (box->gameObject().componentHooks() & kHookVisibility) {
       listeners_.push_back(box);
     } else {

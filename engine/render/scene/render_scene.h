@@ -46,8 +46,12 @@ class RenderScene : public System {
     std::erase(list, c);
     ++listChanges_;
   }
+  // Boxes come and go by the thousand as a level is built and torn down. One that goes leaves a
+  // hole in the list, and the holes close in one pass before the list is next read, the boxes
+  // keeping the order they came in: drawing and visibility take them in that order.
+  void add(BoxRenderer& box);
+  void remove(BoxRenderer& box);
 
-  std::vector<BoxRenderer*> boxes;
   std::vector<CameraView*> cameras;
   std::vector<SunLight*> lights;
   std::vector<SkyDome*> skies;
@@ -56,6 +60,7 @@ class RenderScene : public System {
   std::vector<CubeBurst*> bursts;
 
  private:
+  void closeHoles();
   void sortedCameras();
   void gatherListeners();
   // The shift from where the object is to where it is drawn, when a body at or above it moves
@@ -64,6 +69,8 @@ class RenderScene : public System {
 
   World& world_;
   glm::ivec2 screen_{540, 960};
+  std::vector<BoxRenderer*> boxes_;  // null where a box has gone
+  std::size_t holes_ = 0;
   std::vector<CameraView*> order_;
   std::vector<glm::mat4> viewProjections_;
   std::vector<Frustum> frusta_;

@@ -67,6 +67,36 @@ TEST_F(RenderSceneTest, AListenerAddedLaterAndARendererEnabledAgainHearTheView) 
   EXPECT_EQ(log.seen, (std::vector<std::string>{"visible", "visible"})) << "a renderer switched off is out of view";
 }
 
+// Boxes that go leave holes closed up before the next read: those left are drawn in the order they
+// came, and one that comes back comes last.
+TEST_F(RenderSceneTest, BoxesThatGoLeaveTheOthersDrawnInTheOrderTheyCame) {
+  std::vector<BoxRenderer*> boxes;
+  for (int i = 0; i < 6; ++i) {
+    GameObject& o = world.createObject("Kutu");
+    auto& box = o.addComponent<BoxRenderer>();
+    box.color = {static_cast<float>(i), 0, 0, 1};
+    world.initialise(o);
+    boxes.push_back(&box);
+  }
+  FrameDesc frame;
+  auto drawn = [&] {
+    scene.collect(frame);
+    std::vector<int> order;
+    for (const BoxInstance& b : frame.camera(0).boxes) order.push_back(static_cast<int>(b.color.r));
+    return order;
+  };
+  EXPECT_EQ(drawn(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  for (int i : {1, 4, 0}) boxes[i]->setEnabled(false);
+  boxes[1]->setEnabled(true);
+  EXPECT_EQ(drawn(), (std::vector<int>{2, 3, 5, 1}));
+  world.destroy(boxes[3]->gameObject());
+  world.frame(0.02);
+  EXPECT_EQ(drawn(), (std::vector<int>{2, 5, 1}));
+  boxes[0]->setEnabled(true);
+  boxes[2]->setEnabled(false);
+  EXPECT_EQ(drawn(), (std::vector<int>{5, 1, 0}));
+}
+
 TEST_F(RenderSceneTest, ABurstThrowsItsCubesAndTheyAreGoneAfterTheirLifetime) {
   GameObject& o = world.createObject("Konfeti");
   auto& burst = o.addComponent<CubeBurst>();
