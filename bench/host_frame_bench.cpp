@@ -8,8 +8,10 @@
 #include "engine/core/world.h"
 
 // The same moves over plain objects: what any game loop must pay at least. Outside the unnamed
-// namespace, so that the compiler cannot prove the class has no overrides and turn the loop's
-// virtual calls into inline code: the bare side makes a virtual call per object, as the host does.
+// namespace, so that the compiler cannot prove the class has no overrides: each object's update is
+// found through its vtable. The compiler still guesses the class and runs an inline copy of the
+// update behind a check of the vtable's entry, with no call: the least a loop over objects of
+// several classes pays. The host's walk runs a stretch of one class behind a like check per entry.
 struct BareObject {
   glm::vec3 position{0};
   virtual ~BareObject() = default;
