@@ -17,8 +17,9 @@
 namespace e2e {
 namespace {
 
-// Touches wait for the level to show, after the loader's fade.
-constexpr const char* kOlum = "4.0 touch down\n4.4 touch up\n6.5 touch down\n6.9 touch up\n";
+// Touches wait for the level to show, after the loader's fade; a windowed run under load may take
+// a few frames longer to open the level, hence a second to spare.
+constexpr const char* kOlum = "5.0 touch down\n5.4 touch up\n7.5 touch down\n7.9 touch up\n";
 
 // The start platform, nothing, and the finish far away: the second knife topples the chef off.
 void ucurum(const RunFolder& f) {
@@ -102,14 +103,14 @@ class WindowedAdverts : public ::testing::Test {
 TEST_F(WindowedAdverts, TheBannerAndARewardedVideoWithItsCountdownAndThenItsCloseButton) {
   ucurum(f);
   const std::string script = std::string(kOlum) + "5 screenshot " + f.path("banner.png").string() +
-                             "\n11.1 press ReklamIzleDevamEt\n13.1 screenshot " + f.path("video.png").string() +
-                             "\n16.9 screenshot " + f.path("video_over.png").string() + "\n";
-  const auto o = windowed({"--seconds", "17.5", "--script", f.write("s.txt", script).string()});
+                             "\n12.1 press ReklamIzleDevamEt\n14.1 screenshot " + f.path("video.png").string() +
+                             "\n17.9 screenshot " + f.path("video_over.png").string() + "\n";
+  const auto o = windowed({"--seconds", "18.5", "--script", f.write("s.txt", script).string()});
   ASSERT_EQ(o.exitCode, 0) << o.output;
   const auto events = readTrace(trace);
   EXPECT_GT(adTime(events, "banner_show"), 0) << "the level start showed the banner";
   EXPECT_LT(adTime(events, "banner_show"), 5);
-  EXPECT_NEAR(adTime(events, "rewarded_show"), 11.1, 0.1) << "a local video was ready on the lose panel";
+  EXPECT_NEAR(adTime(events, "rewarded_show"), 12.1, 0.1) << "a local video was ready on the lose panel";
 
   const auto banner = screenshot(f.path("banner.png"));
   const glm::vec3 strip = pixel(banner, 200, 952);
