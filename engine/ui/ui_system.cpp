@@ -28,8 +28,11 @@ enum class Role { Press, Drag };
 constexpr size_t kTypicalNodes = 256;
 constexpr size_t kTypicalFingers = 10;
 
-// Bit for bit, so that a -0 is still written over a 0.
-bool sameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Bit for bit: a -0 differs from a 0 (and is written over one), and the same bits lay out the same.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The nearest enabled handler on or above `object` that takes this role.
 Component* handlerOf(GameObject* object, Role role) {
@@ -92,6 +95,7 @@ void UiSystem::addCanvas(Canvas& canvas) {
     if (e.canvas == &canvas) return;
   }
   canvases_.push_back({Ref<Canvas>(&canvas), canvasOrder_++});
+  seenValid_ = false;
 }
 
 void UiSystem::track(UiRect& rect) {
@@ -99,13 +103,39 @@ void UiSystem::track(UiRect& rect) {
   rect.tracked_ = true;
   rects_.emplace_back(&rect);
   settled_ = false;
+  seenValid_ = false;
+}
+
+void UiSystem::objectRemoved(GameObject&) {
+  settled_ = false;
+  seenValid_ = false;
 }
 
 void UiSystem::addButton(Button& button) { buttons_.emplace_back(&button); }
 
+bool UiSystem::laidOut(const Canvas& canvas) {
+  const GameObject& object = canvas.gameObject();
+  if (!canvas.isActiveAndEnabled() || !object.activeInHierarchy()) return false;
+  return !(object.parent() && object.parent()->getComponentInParent<Canvas>());  // laid out with its parent's
+}
+
+UiSystem::RectInputs UiSystem::inputsOf(const UiRect& rect) {
+  const Selectable* s = rect.selectable();
+  const RectMask* m = rect.mask();
+  return {rect.anchorMin,
+          rect.anchorMax,
+          rect.pivot,
+          rect.size,
+          s ? s->visualScale() : 1.0f,
+          m && m->isActiveAndEnabled() ? 1u : 0u};
+}
+
 void UiSystem::layout() {
+  if (unchanged()) return;
   ++pass_;
   nodes_.clear();
+  seen_.clear();
+  seenCanvases_.clear();
   std::erase_if(canvases_, [](const CanvasEntry& e) { return !e.canvas || e.canvas->destroyed(); });
   std::erase_if(buttons_, [](const Ref<Button>& b) { return !b || b->destroyed(); });
   std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
@@ -115,8 +145,9 @@ void UiSystem::layout() {
   for (const CanvasEntry& entry : canvases_) {
     Canvas& canvas = *entry.canvas;
     GameObject& object = canvas.gameObject();
-    if (!canvas.isActiveAndEnabled() || !object.activeInHierarchy()) continue;
-    if (object.parent() && object.parent()->getComponentInParent<Canvas>()) continue;  // laid out with its parent's
+    const bool laid = laidOut(canvas);
+    seenCanvases_.push_back({&canvas, canvas.sortOrder, canvas.referenceResolution, canvas.matchWidthOrHeight, laid});
+    if (!laid) continue;
     const float s = canvas.scaleFactor();
     const glm::vec2 size = screen_ / s;
     // The canvas's transform maps its units to screen pixels, so world positions of interface
@@ -130,6 +161,50 @@ void UiSystem::layout() {
     inherited.scale = s;
     layoutObject(object, root, inherited, true);
   }
+  // Counted once the whole pass has placed what it places.
+  for (Seen& seen : seen_) seen.changes = seen.object->changeCount();
+  seenScreen_ = screen_;
+  seenValid_ = true;
+}
+
+bool UiSystem::unchanged() {
+  if (!seenValid_ || !sameBits(screen_, seenScreen_) || canvases_.size() != seenCanvases_.size()) return false;
+  size_t at = 0;
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* canvas = canvases_[i].canvas.get();
+    const SeenCanvas& seen = seenCanvases_[i];
+    if (!canvas || canvas != seen.canvas || canvas->destroyed() || canvas->sortOrder != seen.sortOrder) return false;
+    const bool laid = laidOut(*canvas);
+    if (laid != seen.laid) return false;
+    if (!laid) continue;
+    if (!sameBits(canvas->referenceResolution, seen.referenceResolution) ||
+        !sameBits(canvas->matchWidthOrHeight, seen.match))
+      return false;
+    // Its parent, if it has one, may have moved it.
+    GameObject& object = canvas->gameObject();
+    if (!sameBits(object.position(), glm::vec3(screen_ * 0.5f, object.position().z))) return false;
+    if (!sameTree(object, at)) return false;
+  }
+  return at == seen_.size();
+}
+
+// Walks the tree as layout does, matching each object it would lay out against the next one seen.
+bool UiSystem::sameTree(GameObject& object, size_t& at) {
+  if (!object.activeInHierarchy() || object.destroyed())
+    return true;  // skipped now; if not before, what follows differs
+  if (at == seen_.size() || seen_[at].object != &object) return false;
+  const Seen& seen = seen_[at++];
+  if (object.changeCount() != seen.changes) return false;
+  // With the count unchanged, the object has the same components: its rect is still there.
+  if (UiRect* r = seen.rect) {
+    if (r->destroyed() || !sameBits(inputsOf(*r), seen.inputs)) return false;
+    // As layout would: a control may move its parts before they are compared.
+    if (Selectable* s = r->selectable(); s && s->isActiveAndEnabled()) s->beforeChildrenLayout();
+  }
+  for (GameObject* child : object.children()) {
+    if (!sameTree(*child, at)) return false;
+  }
+  return true;
 }
 
 UiRect* UiSystem::rectOf(const GameObject& object) {
@@ -153,6 +228,7 @@ void UiSystem::layoutObject(GameObject& object, const Frame& parent, const Node&
     f.origin = parent.origin + parent.scale * glm::vec2(object.localPosition());
     f.scale = parent.scale * glm::vec2(object.localScale()) * punch;
   }
+  seen_.push_back({&object, r, 0, r ? inputsOf(*r) : RectInputs{}});
   Node node = inherited;
   if (r) {
     const glm::vec2 a = f.origin + f.scale * f.rect.min;
@@ -362,8 +438,10 @@ void UiSystem::reportChanges() {
   // moves, only the texts are compared.
   if (settled()) {
     for (size_t k = 0; k < textRects_.size(); ++k) {
-      const size_t i = textRects_[k];
-      if (UiRect* r = rects_[i].get(); r && !r->destroyed()) reportText(*r);
+      const ShownText& t = textRects_[k];
+      if (*t.shown == t.rect->reportedText_ || t.rect->destroyed()) continue;
+      const size_t i = t.index;
+      reportText(*t.rect);
       if (settled()) continue;
       // The observer changed the interface: the rest is looked at whole, as is everything next frame.
       settled_ = false;
@@ -393,8 +471,8 @@ void UiSystem::report(size_t index) {
     r->reportedVisible_ = visible;
     if (observer.visibility) observer.visibility(o, visible);
   }
-  if (g && g->shownText()) {
-    textRects_.push_back(index);
+  if (const std::string* shown = g ? g->shownText() : nullptr) {
+    textRects_.push_back({index, r, shown});
     reportText(*r);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,13 +71,16 @@ class UiSystem : public System {
   // The topmost raycast target's object at a screen point, or null.
   GameObject* hitTest(glm::vec2 screenPoint);
 
-  // Places every rect of every active canvas for the current screen.
+  // Places every rect of every active canvas for the current screen. When nothing that layout
+  // reads has changed since the latest one, the rects keep what it gave them.
   void layout();
   // Lays out and lists this frame's drawing into `out`, emptied first.
   void draw(DrawList& out);
   // Tells the observer what changed; runs at the end of every frame.
   void reportChanges();
   void endOfFrame() override { reportChanges(); }
+  // The memory of a removed object may come back as another: nothing seen before is trusted.
+  void objectRemoved(GameObject& object) override;
 
   // Called by the interface's components as they join.
   void addCanvas(Canvas& canvas);
@@ -112,8 +116,42 @@ class UiSystem : public System {
     Ref<GameObject> object;
     float scale = 1.0f;
   };
+  // What layout reads of a rect besides its transform, compared bit for bit.
+  struct RectInputs {
+    glm::vec2 anchorMin{0.0f};
+    glm::vec2 anchorMax{0.0f};
+    glm::vec2 pivot{0.0f};
+    glm::vec2 size{0.0f};
+    float punch = 1.0f;  // the control's pressed scale
+    std::uint32_t masked = 0;
+  };
+  // An object the latest layout walked, in the order it walked them; the change count covers its
+  // transform, parent and components.
+  struct Seen {
+    GameObject* object = nullptr;
+    UiRect* rect = nullptr;
+    std::uint32_t changes = 0;
+    RectInputs inputs;
+  };
+  struct SeenCanvas {
+    Canvas* canvas = nullptr;
+    int sortOrder = 0;
+    glm::vec2 referenceResolution{0.0f};
+    float match = 0.0f;
+    bool laid = false;
+  };
+  struct ShownText {
+    size_t index = 0;  // into rects_
+    UiRect* rect = nullptr;
+    const std::string* shown = nullptr;
+  };
 
   void layoutObject(GameObject& object, const Frame& parent, const Node& inherited, bool canvasRoot);
+  static RectInputs inputsOf(const UiRect& rect);
+  static bool laidOut(const Canvas& canvas);
+  // Whether a layout now would read what the latest one read.
+  bool unchanged();
+  bool sameTree(GameObject& object, size_t& at);
   // The object's rect, as getComponent finds it, with the class test made once per class.
   UiRect* rectOf(const GameObject& object);
   const Node* hitNode(glm::vec2 screenPoint) const;
@@ -136,14 +174,18 @@ class UiSystem : public System {
   std::uint64_t canvasOrder_ = 0;
   std::vector<CanvasEntry> canvases_;
   std::vector<Ref<UiRect>> rects_;
-  // Between whole passes only texts can change: the rects that show one, by index into rects_,
-  // and the world's counts of changes as the last whole pass began.
-  std::vector<size_t> textRects_;
+  // Between whole passes only texts can change: the rects that show one, and the world's counts
+  // of changes as the last whole pass began.
+  std::vector<ShownText> textRects_;
   bool settled_ = false;
   std::uint64_t hooksSeen_ = 0;
   std::uint64_t activitySeen_ = 0;
   std::vector<Ref<Button>> buttons_;
   std::vector<Node> nodes_;
+  std::vector<Seen> seen_;
+  std::vector<SeenCanvas> seenCanvases_;
+  glm::vec2 seenScreen_{0.0f};
+  bool seenValid_ = false;
   ComponentCast<UiRect> asRect_;
   std::vector<Pointer> pointers_;
   std::vector<Hit> hits_;
