@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/ui/rect_mask.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -65,15 +68,20 @@ class Side : public UiTest {
         out << (hit ? hit->name() : std::string("-")) << (x + 30 < 540 ? " " : "\n");
       }
     }
-    // Where layout put the objects, and where a laid-out canvas puts them on the screen.
-    for (const GameObject* o : built) {
+    // Where layout put the objects, and where a laid-out canvas puts them on the screen, by name.
+    std::vector<std::string> places;
+    for (const auto& o : world.objects()) {
       if (o->destroyed()) continue;
       const Canvas* canvas = o->getComponentInParent<Canvas>();
-      if (o != &canvas->gameObject())
-        out << o->name() << " at " << o->localPosition().x << "," << o->localPosition().y << "\n";
+      std::ostringstream place;
+      place << o->name();
+      if (o.get() != &canvas->gameObject()) place << " at " << o->localPosition().x << "," << o->localPosition().y;
       if (o->activeInHierarchy() && canvas->isActiveAndEnabled())
-        out << o->name() << " on the screen at " << o->position().x << "," << o->position().y << "\n";
+        place << " on the screen at " << o->position().x << "," << o->position().y;
+      places.push_back(place.str());
     }
+    std::sort(places.begin(), places.end());
+    for (const std::string& p : places) out << p << "\n";
     return out.str();
   }
 };
