@@ -381,30 +381,44 @@ void World::releaseTrees(std::span<GameObject* const> roots) {
     const size_t first = tree.size();
     tree.push_back(root);
     for (size_t i = first; i < tree.size(); ++i) {
-      for (auto* c : tree[i]->children_) tree.push_back(c);
+      for (auto* c : tree[i]->children_) {
+        c->removing_ = true;
+        tree.push_back(c);
+      }
     }
-    for (size_t i = first; i < tree.size(); ++i) {
-      for (auto& c : tree[i]->components_) {
-        if (c->activeAndEnabled_) {
-          c->activeAndEnabled_ = false;
-          c->onDisable();
+    // The hooks may make objects under the tree: those go with it, and their hooks run in turn.
+    for (size_t done = first; done < tree.size();) {
+      const size_t end = tree.size();
+      for (size_t i = done; i < end; ++i) {
+        for (auto& c : tree[i]->components_) {
+          if (c->activeAndEnabled_) {
+            c->activeAndEnabled_ = false;
+            c->onDisable();
+          }
         }
       }
-    }
-    for (size_t i = first; i < tree.size(); ++i) {
-      GameObject* o = tree[i];
-      for (auto& c : o->components_) {
-        if (c->awoken_) c->onDestroy();
-        // Marked as it dies, so that the mark alone tells the dead: one made under the tree after
-        // the tree was marked is not marked yet.
-        c->removing_ = true;
-        c->alive_.kill();
-        startsGo |= c->startQueued_;
-        releaseHookSlot(*c);
+      for (size_t i = done; i < end; ++i) {
+        GameObject* o = tree[i];
+        for (auto& c : o->components_) {
+          if (c->awoken_) c->onDestroy();
+          // Marked as it dies, so that the mark alone tells the dead: one made under the tree
+          // after the tree was marked is not marked yet.
+          c->removing_ = true;
+          c->alive_.kill();
+          startsGo |= c->startQueued_;
+          releaseHookSlot(*c);
+        }
+        o->alive_.kill();
+        for (System* s : systems_) s->objectRemoved(*o);
       }
-      o->removing_ = true;
-      o->alive_.kill();
-      for (System* s : systems_) s->objectRemoved(*o);
+      done = end;
+      for (size_t i = first; i < tree.size(); ++i) {
+        for (auto* c : tree[i]->children_) {
+          if (c->removing_) continue;
+          c->removing_ = true;
+          tree.push_back(c);
+        }
+      }
     }
   }
   // A component made under a marked object after the mark, in a late hook, is not marked itself

@@ -76,6 +76,12 @@ class LoudScripted : public Scripted {
   void update() override { note(tag + ".loud"); }
 };
 
+// Makes a child of its own object as it goes, as an effect left behind by a dying object might.
+class SpawnsOnDestroy : public Component {
+ public:
+  void onDestroy() override { world().spawn("late", &gameObject()).addComponent<Recorder>().tag = "late"; }
+};
+
 // Removes its own object at once when it wakes, as a second copy of a single-instance manager does.
 class SelfRemover : public Component {
  public:
@@ -103,6 +109,7 @@ const TypeRegistry& types() {
     r.add<Passive>("Passive");
     r.add<Scripted>("Scripted");
     r.add<SelfRemover>("SelfRemover");
+    r.add<SpawnsOnDestroy>("SpawnsOnDestroy");
     r.add<Sensor>("Sensor");
     r.add<Heat>("Heat");
     r.add<Bell>("Bell");
@@ -283,6 +290,21 @@ TEST_F(WorldTest, UpdatesOfMixedClassesKeepTheirOrder) {
   std::copy_if(log.begin(), log.end(), std::back_inserter(updates),
                [](auto& l) { return l.ends_with(".update") || l.ends_with(".loud"); });
   EXPECT_EQ(updates, (std::vector<std::string>{"a.update", "b.update", "s.loud", "c.update", "d.update"}));
+}
+
+// An object made under a going one by its removal hooks goes with it, hooks and all: kept, it
+// would hang from a freed parent.
+TEST_F(WorldTest, AnObjectMadeUnderAGoingOneByItsRemovalHooksGoesWithIt) {
+  GameObject& o = world.spawn("o");
+  o.addComponent<SpawnsOnDestroy>();
+  world.frame(0.02);
+  world.destroy(o);
+  world.frame(0.02);
+  EXPECT_EQ(world.find("late"), nullptr);
+  EXPECT_EQ(world.objects().size(), 0u);
+  std::vector<std::string> late;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(late), [](auto& l) { return l.starts_with("late."); });
+  EXPECT_EQ(late, (std::vector<std::string>{"late.disable", "late.destroy"}));
 }
 
 // A component made in a late update waits for a start in the next frame; when its object goes at
