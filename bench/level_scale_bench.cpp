@@ -5,7 +5,8 @@
 // Load: the level's objects are placed from their records and the physics world is asked for its
 // pairs (which is where bodies still waiting to enter it must be in it). Reset: the game's reset,
 // which takes every object of the level away, and the same question. The frame that releases the
-// removed objects is not timed. Bare Bullet adds and removes the bodies one by one.
+// removed objects is not timed. Bare Bullet adds and removes the bodies one by one. The played
+// reset is the same reset in the play scene, with the host's parts: what the game itself pays.
 //
 // Frame: the level is rebuilt in place (its replay), the chef lands at the start, grows the knife
 // and lets it go; the frames of the two seconds from the release on are timed, the chef and knife
@@ -179,6 +180,31 @@ void hostReset(benchmark::State& state) {
   counters(state, scene, bodies);
 }
 
+// The same reset in the play scene, where the host's parts hear every object go: the render scene
+// lets go of every box the level drew.
+void playedReset(benchmark::State& state) {
+  PlayedLevel level(static_cast<int>(state.range(0)));
+  game::BolumlerYonetimi* controller = level.scene.controller();
+  if (!controller || level.scene.halted()) return state.SkipWithError("the play scene did not start");
+  controller->Sifirla();  // the level the scene opened with goes first
+  level.scene.frame();
+  std::size_t bodies = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    controller->nesneler = level.records;
+    controller->NesneleriOlustur();
+    level.scene.frame();
+    if (bodies == 0) bodies = bench::bodiesOf(level.scene.world(), level.scene.physics()).size();
+    state.ResumeTiming();
+    controller->Sifirla();
+    benchmark::DoNotOptimize(level.scene.physics().pairCount());
+    state.PauseTiming();
+    level.scene.frame();
+    state.ResumeTiming();
+  }
+  counters(state, level.records.size(), bodies);
+}
+
 void bareLoad(benchmark::State& state) {
   GameScene scene(static_cast<int>(state.range(0)));
   if (!scene.ok()) return state.SkipWithError("the game scene did not start");
@@ -236,7 +262,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
           std::printf("  %-6s %2dx  %6.2fx\n", work, copies, *host / *bare);
     std::printf("\nTime over the 1x time times the copies (1.00: linear):\n");
     for (const char* work : {"Load", "Reset", "Frame"})
-      for (const char* side : {"Host", "Bare"})
+      for (const char* side : {"Host", "Bare", "Played"})
         for (int copies : kCopies)
           if (auto t = find(times_, work, side, copies), one = find(times_, work, side, 1); t && one && copies > 1)
             std::printf("  %-6s %-5s %2dx  %6.2f\n", work, side, copies, *t / (*one * copies));
@@ -257,8 +283,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (int copies : RatioReporter::kCopies) {
-    for (auto [name, run] : {std::pair{"Load/Host", &hostLoad}, std::pair{"Load/Bare", &bareLoad},
-                             std::pair{"Reset/Host", &hostReset}, std::pair{"Reset/Bare", &bareReset}})
+    for (auto [name, run] :
+         {std::pair{"Load/Host", &hostLoad}, std::pair{"Load/Bare", &bareLoad}, std::pair{"Reset/Host", &hostReset},
+          std::pair{"Reset/Bare", &bareReset}, std::pair{"Reset/Played", &playedReset}})
       benchmark::RegisterBenchmark(name, run)->Arg(copies)->Unit(benchmark::kMillisecond);
     for (auto [name, run] : {std::pair{"Frame/Host", &hostFrame}, std::pair{"Frame/Bare", &bareFrame}})
       benchmark::RegisterBenchmark(name, run)->Arg(copies)->UseManualTime()->Unit(benchmark::kMillisecond);
