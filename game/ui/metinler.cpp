@@ -19,11 +19,18 @@ constexpr std::string_view kTablo = "Metinler";
 
 void MetinTablosu::kaydet(engine::TypeRegistry& types) { types.add<MetinTablosu>("MetinTablosu"); }
 
+// Texts are asked for all through a level's start: the table is found once and then kept among
+// the world's services, rather than searched for among every object each time.
 MetinTablosu& MetinTablosu::bul(engine::World& world) {
-  if (auto* tablo = world.findObjectOfType<MetinTablosu>(true)) return *tablo;
+  if (auto* tablo = world.service<MetinTablosu>()) return *tablo;
+  if (auto* tablo = world.findObjectOfType<MetinTablosu>(true)) {
+    world.provide<MetinTablosu>(tablo);
+    return *tablo;
+  }
   engine::GameObject& nesne = world.spawn("MetinTablosu");
   world.dontDestroyOnLoad(nesne);
   auto& tablo = nesne.addComponent<MetinTablosu>();
+  world.provide<MetinTablosu>(&tablo);
   const auto* kaynaklar = resourcesOf(world);
   const auto metin = kaynaklar ? kaynaklar->text(kTablo) : std::nullopt;
   if (!metin) {
@@ -36,6 +43,10 @@ MetinTablosu& MetinTablosu::bul(engine::World& world) {
     tablo.bozuk(fmt::format("Resources/Metinler.json: {}", e.what()));
   }
   return tablo;
+}
+
+void MetinTablosu::onDestroy() {
+  if (world().service<MetinTablosu>() == this) world().provide<MetinTablosu>(nullptr);
 }
 
 void MetinTablosu::oku(std::string_view json) {

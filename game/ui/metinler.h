@@ -34,6 +34,7 @@ class MetinTablosu : public engine::Component {
   void oku(std::string_view json);
 
   static void kaydet(engine::TypeRegistry& types);
+  void onDestroy() override;
 
   // Stops the run for broken content, naming what is wrong.
   void bozuk(std::string neden) const;

@@ -37,6 +37,20 @@ TEST_F(Metinler, AKeyFromAnyBlockSetsItsTextAndFormatsItsNumbers) {
   EXPECT_FALSE(game.halt.halted());
 }
 
+// The table is kept once found; when its object goes, the next text reads the table again
+// instead of reaching for the freed one.
+TEST_F(Metinler, ATableThatIsGoneIsReadAgainByTheNextText) {
+  tablo(R"({"arayuz": {"a": "A"}})");
+  ac("a");
+  engine::GameObject* nesne = game.world->find("MetinTablosu");
+  ASSERT_NE(nesne, nullptr);
+  game.world->destroyImmediate(*nesne);
+  EXPECT_EQ(game.world->find("MetinTablosu"), nullptr);
+  EXPECT_EQ(metin(*game.world, "a"), "A");
+  EXPECT_NE(game.world->find("MetinTablosu"), nullptr);
+  EXPECT_FALSE(game.halt.halted());
+}
+
 struct Bozuk {
   const char* ad;
   const char* tablo;
