@@ -96,6 +96,20 @@ void BolumlerYonetimi::kaydet(engine::TypeRegistry& types) {
 // ---------------------------------------------------------------------------------------------
 // Scene start
 
+void BolumlerYonetimi::awake() {
+  if (!world().service<BolumlerYonetimi>()) world().provide<BolumlerYonetimi>(this);
+}
+
+void BolumlerYonetimi::onDestroy() {
+  if (world().service<BolumlerYonetimi>() == this) world().provide<BolumlerYonetimi>(nullptr);
+}
+
+BolumlerYonetimi* BolumlerYonetimi::bul(const engine::World& world) {
+  BolumlerYonetimi* kayitli = world.service<BolumlerYonetimi>();
+  if (kayitli && !kayitli->gameObject().destroyed() && kayitli->gameObject().activeInHierarchy()) return kayitli;
+  return world.findObjectOfType<BolumlerYonetimi>();
+}
+
 void BolumlerYonetimi::start() {
   try {
     const bool yeniSef = varsayilanSefiOlustur();

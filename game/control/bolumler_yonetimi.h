@@ -116,6 +116,12 @@ class BolumlerYonetimi : public engine::Component {
   // Scene start: find the managers, record the camera and light, then Basla. A level that cannot
   // start is logged as an error and stops the run; nothing is placed and the store is untouched.
   void start() override;
+  void awake() override;
+  void onDestroy() override;
+  // The scene's level controller, as every placed object looks it up when it wakes: the first
+  // awake one is kept among the world's services, so a level's start does not search the world
+  // once per object.
+  static BolumlerYonetimi* bul(const engine::World& world);
 
   void Basla();
   BolumTurleri BolumTuruNedir(int blm) const;

@@ -30,7 +30,7 @@ void BuzKup::kaydet(engine::TypeRegistry& types) {
 }
 
 void BuzKup::awake() {
-  bolumlerYonetimi = world().findObjectOfType<BolumlerYonetimi>();
+  bolumlerYonetimi = BolumlerYonetimi::bul(world());
   // A block may stand empty while no zombie template exists; it is still ice to cut and shatter.
   if (zombiler.empty()) return;
   rastgelezombi = world().random().R(0, static_cast<int>(zombiler.size()));

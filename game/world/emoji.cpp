@@ -19,7 +19,7 @@ void emojiKaydet(engine::TypeRegistry& types, const char* ad) {
 void NormalEmoji::kaydet(engine::TypeRegistry& types) { emojiKaydet<NormalEmoji>(types, "NormalEmoji"); }
 void ZombiEmoji::kaydet(engine::TypeRegistry& types) { emojiKaydet<ZombiEmoji>(types, "ZombiEmoji"); }
 
-void EmojiBase::start() { bolumlerYonetimi = world().findObjectOfType<BolumlerYonetimi>(); }
+void EmojiBase::start() { bolumlerYonetimi = BolumlerYonetimi::bul(world()); }
 
 void EmojiBase::yuzSec() {
   if (!emojisprites.empty()) {

@@ -13,7 +13,7 @@ void Para::kaydet(engine::TypeRegistry& types) {
   types.add<Para>("Para").field("puanDegeri", &Para::puanDegeri).method<&Para::YokEt>("YokEt");
 }
 
-void Para::awake() { bolumlerYonetimi = world().findObjectOfType<BolumlerYonetimi>(); }
+void Para::awake() { bolumlerYonetimi = BolumlerYonetimi::bul(world()); }
 
 void Para::YokEt() {
   if (gameObject().destroyed()) return;

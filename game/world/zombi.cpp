@@ -75,7 +75,7 @@ float Zombi::hizCarpani(float fark) {
 }
 
 void Zombi::awake() {
-  bolumlerYonetimi = world().findObjectOfType<BolumlerYonetimi>();
+  bolumlerYonetimi = BolumlerYonetimi::bul(world());
   OyuncuDegisti();
   // The animator may sit on a pivot below the root, which turns the model to face its walk.
   zombiAnimator = gameObject().getComponentInChildren<Animator>(true);
