@@ -384,10 +384,16 @@ void BolumlerYonetimi::NesneleriOlustur() {
   kayitlariDenetle(nesneler, kaynak);
   const bool video = oyunYonetimi && oyunYonetimi->videoBolumler;
   engine::GameObject* son = nullptr;
+  // Records come in runs under one parent: it is looked up by name once per run.
+  const std::string* ebeveynAdi = nullptr;
+  engine::GameObject* ebeveyn = nullptr;
   for (size_t i = 0; i < nesneler.size(); ++i) {
     const NesneVerileri& k = nesneler[i];
     const engine::Template* sablon = kaynaklar->findTemplate(*k.isim);
-    engine::GameObject* ebeveyn = w.find(*k.ebeveyn);
+    if (!ebeveynAdi || *ebeveynAdi != *k.ebeveyn) {
+      ebeveyn = w.find(*k.ebeveyn);
+      ebeveynAdi = &*k.ebeveyn;
+    }
     if (!ebeveyn)
       throw BolumYuklemeHatasi(
           fmt::format("{}: object {} ({}): no object named \"{}\"", kaynak, i + 1, *k.isim, *k.ebeveyn));
