@@ -31,7 +31,8 @@ class Selectable : public UiBehaviour, public PointerHandler {
   glm::vec4 tint() const;
   float visualScale() const;
 
-  // Layout calls this before it lays out the children: a control may place its parts.
+  // Layout calls this before it lays out the children: a control may place its parts. It is also
+  // called when layout looks for changes, so it places them from the control's own state alone.
   virtual void beforeChildrenLayout() {}
 
   void onDisable() override { pressed_ = false; }
