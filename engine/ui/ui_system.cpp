@@ -439,7 +439,7 @@ void UiSystem::reportChanges() {
   if (settled()) {
     for (size_t k = 0; k < textRects_.size(); ++k) {
       const ShownText& t = textRects_[k];
-      if (*t.shown == t.rect->reportedText_ || t.rect->destroyed()) continue;
+      if (t.rect->destroyed() || *t.shown == t.rect->reportedText_) continue;
       const size_t i = t.index;
       reportText(*t.rect);
       if (settled()) continue;

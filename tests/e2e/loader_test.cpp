@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "play_helpers.h"
 #include "run_helpers.h"
 
 namespace e2e {
@@ -49,17 +50,10 @@ TEST(Loader, WaitsFadesLoadsTheGameSceneAndShowsTheBarMeanwhile) {
 // still hides most of it acts on nothing the player can see, so it grows no knife; one after does.
 TEST(Loader, TouchesWhileTheLevelIsHiddenDoNothing) {
   RunFolder f;
-  const auto trace = f.path("t.jsonl");
-  const auto script =
-      f.write("s.txt", "2.8 touch down\n3.0 touch up\n3.7 touch down\n3.8 touch up\n4.0 touch down\n4.2 touch up\n");
-  const auto o = run(KORVALEN_GAME,
-                     {"--headless", "--seconds", "5", "--data-dir", f.data().string(), "--trace", trace.string(),
-                      "--script", script.string()},
-                     f.path("out.txt"));
-  ASSERT_EQ(o.exitCode, 0) << o.output;
-  const auto events = readTrace(trace);
-  const double level = firstTime(events, [](const auto& e) { return e["event"] == "level"; });
-  const double knife = firstTime(events, [](const auto& e) { return e["event"] == "knife"; });
+  const auto events =
+      play(f, "2.8 touch down\n3.0 touch up\n3.7 touch down\n3.8 touch up\n4.0 touch down\n4.2 touch up\n", 5);
+  const double level = timeOf(events, "level");
+  const double knife = timeOf(events, "knife");
   ASSERT_GT(level, 0);
   ASSERT_LT(level, 2.8) << "the level has started when the first touch comes";
   EXPECT_GE(knife, 4.0) << "no knife while the overlay still hides the level";
