@@ -132,18 +132,27 @@ void RenderScene::endOfFrame() {
   sortedCameras();
   frusta_.clear();
   for (const auto& vp : viewProjections_) frusta_.emplace_back(vp);
-  // Only objects that hear it are tested, from a copy: handlers may enable or disable renderers.
+  // Only objects that hear it are tested. A handler may switch renderers on or off, or remove
+  // them; the list itself changes only at the next frame's gathering.
   if (listenersAt_ != listChanges_ || hooksAt_ != world_.hookChanges()) gatherListeners();
-  snapshot_.assign(listeners_.begin(), listeners_.end());
-  for (BoxRenderer* box : snapshot_) {
+  for (Listener& listener : listeners_) {
+    BoxRenderer* box = listener.box;
     if (box->destroyed()) continue;
-    const glm::mat4 world = box->worldMatrix();
-    const glm::vec3 centre(world[3]);
-    const float radius = boxBoundingRadius(world);
+    const GameObject& object = box->gameObject();
+    if (listener.radius < 0 || listener.changes != object.changeCount() || listener.center != box->center ||
+        listener.size != box->size) {
+      const glm::mat4 world = box->worldMatrix();
+      listener.sphereCentre = glm::vec3(world[3]);
+      listener.radius = boxBoundingRadius(world);
+      listener.changes = object.changeCount();  // read after the pose, which reading may bring up to date
+      listener.center = box->center;
+      listener.size = box->size;
+      listener.layerBit = 1u << (object.layer() & 31);
+    }
     bool seen = false;
     for (size_t i = 0; i < frusta_.size() && !seen; ++i) {
-      if (order_[i]->cullingMask & (1u << (box->gameObject().layer() & 31)))
-        seen = frusta_[i].intersectsSphere(centre, radius);
+      if (order_[i]->cullingMask & listener.layerBit)
+        seen = frusta_[i].intersectsSphere(listener.sphereCentre, listener.radius);
     }
     if (seen != box->visible) {
       box->visible = seen;
@@ -159,7 +168,7 @@ void RenderScene::gatherListeners() {
   closeHoles();
   for (BoxRenderer* box : boxes_) {
     if (box->gameObject().componentHooks() & kHookVisibility) {
-      listeners_.push_back(box);
+      listeners_.push_back({box});
     } else {
       box->visible = false;  // a listener added later hears the view as it then is
     }

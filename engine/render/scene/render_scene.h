@@ -76,9 +76,19 @@ class RenderScene : public System {
   std::vector<Frustum> frusta_;
   std::span<const physics::PhysicsSystem::DrawShift> shifts_;  // this frame's, while collecting
   std::vector<glm::vec3> trailPoints_;
-  // The boxes whose objects hear visibility, kept while neither the lists nor any object's hooks change.
-  std::vector<BoxRenderer*> listeners_;
-  std::vector<BoxRenderer*> snapshot_;
+  // A box whose object hears visibility, with the sphere it was last tested by: most listeners
+  // stand still, and their spheres are worked out again only when the object, its layer or the
+  // box's own placement changes.
+  struct Listener {
+    BoxRenderer* box;
+    std::uint32_t changes = 0;
+    glm::vec3 center{0}, size{0};
+    glm::vec3 sphereCentre{0};
+    float radius = -1;  // not yet worked out
+    std::uint32_t layerBit = 0;
+  };
+  // Kept while neither the lists nor any object's hooks change.
+  std::vector<Listener> listeners_;
   std::uint64_t listChanges_ = 0, listenersAt_ = ~std::uint64_t{0}, hooksAt_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,59 @@ TEST_F(RenderSceneTest, AListenerAddedLaterAndARendererEnabledAgainHearTheView) 
   world.frame(0.02);
   EXPECT_EQ(log.seen, (std::vector<std::string>{"visible", "visible"})) << "a renderer switched off is out of view";
 }
+
+// A still listener's sphere is kept between frames; whatever moves its box out of view must still
+// be heard, on the frame it happens.
+struct LeavesTheView {
+  const char* name;
+  void (*change)(GameObject& top, GameObject& middle, BoxRenderer& box);
+};
+void PrintTo(const LeavesTheView& c, std::ostream* os) { *os << c.name; }
+
+class ListenerLeavesTheView : public RenderSceneTest, public ::testing::WithParamInterface<LeavesTheView> {};
+
+TEST_P(ListenerLeavesTheView, OnTheFrameItsBoxGoes) {
+  GameObject& top = world.createObject("Ust");
+  GameObject& middle = world.createObject("Orta", &top);
+  GameObject& leaf = world.createObject("Kutu", &middle);
+  auto& box = leaf.addComponent<BoxRenderer>();
+  auto& log = leaf.addComponent<ViewLog>();
+  world.initialise(top);
+  world.frame(0.02);
+  world.frame(0.02);
+  GetParam().change(top, middle, box);
+  world.frame(0.02);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"visible", "invisible"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderScene, ListenerLeavesTheView,
+                         ::testing::Values(LeavesTheView{"ItsObjectMoves",
+                                                         [](GameObject&, GameObject&, BoxRenderer& b) {
+                                                           b.gameObject().setLocalPosition({500, 0, 0});
+                                                         }},
+                                           LeavesTheView{"AnObjectAboveMoves",
+                                                         [](GameObject& top, GameObject&, BoxRenderer&) {
+                                                           top.setPosition({500, 0, 0});
+                                                         }},
+                                           LeavesTheView{"AnObjectAboveMovesTwice",
+                                                         [](GameObject& top, GameObject& middle, BoxRenderer&) {
+                                                           middle.setLocalPosition({250, 0, 0});
+                                                           top.setLocalPosition({250, 0, 0});
+                                                         }},
+                                           LeavesTheView{"ItsBoxIsPlacedAside",
+                                                         [](GameObject&, GameObject&, BoxRenderer& b) {
+                                                           b.center = {500, 0, 0};
+                                                         }},
+                                           LeavesTheView{"ItsLayerIsOneTheCameraDoesNotShow",
+                                                         [](GameObject&, GameObject&, BoxRenderer& b) {
+                                                           b.gameObject().setLayer(5);
+                                                           for (CameraView* c :
+                                                                b.gameObject().world().findObjectsOfType<CameraView>())
+                                                             c->cullingMask = ~(1u << 5);
+                                                         }}),
+                         [](const ::testing::TestParamInfo<LeavesTheView>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Boxes that go leave holes closed up before the next read: those left are drawn in the order they
 // came, and one that comes back comes last.
