@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "engine/ui/enum_names.h"
 #include "engine/ui/ui_rect.h"
@@ -36,13 +37,13 @@ Text::Fitted Text::layoutAt(UiSystem& system, float size, float width) const {
   Fitted f;
   f.size = size;
   if (!wrap) {
-    f.lines = text;
+    f.lines = text_;
   } else {
     // Greedy: as many words on a line as fit; a word too long for any line keeps one to itself.
     std::string line;
-    for (std::size_t start = 0; start <= text.size();) {
-      const std::size_t end = std::min(text.find('\n', start), text.size());
-      const std::string_view paragraph = std::string_view(text).substr(start, end - start);
+    for (std::size_t start = 0; start <= text_.size();) {
+      const std::size_t end = std::min(text_.find('\n', start), text_.size());
+      const std::string_view paragraph = std::string_view(text_).substr(start, end - start);
       line.clear();
       for (std::size_t at = 0; at < paragraph.size();) {
         const std::size_t space = std::min(paragraph.find(' ', at), paragraph.size());
@@ -59,7 +60,7 @@ Text::Fitted Text::layoutAt(UiSystem& system, float size, float width) const {
         }
       }
       f.lines += line;
-      if (end < text.size()) f.lines += '\n';
+      if (end < text_.size()) f.lines += '\n';
       start = end + 1;
     }
   }
@@ -74,11 +75,11 @@ bool Text::fits(const Fitted& f, float width, float height) const {
 
 const Text::Fitted& Text::fitted(UiSystem& system, float size, float minSize, const Room& room) {
   const bool outlined = outlineColor.a > 0.0f;
-  if (key_.text == text && key_.size == size && key_.room == room && key_.minSize == minSize && key_.bold == bold &&
+  if (key_.text == text_ && key_.size == size && key_.room == room && key_.minSize == minSize && key_.bold == bold &&
       key_.wrap == wrap && key_.bestFit == bestFit && key_.outlined == outlined) {
     return fitted_;
   }
-  key_ = Key{text, size, room, minSize, bold, wrap, bestFit, outlined};
+  key_ = Key{text_, size, room, minSize, bold, wrap, bestFit, outlined};
 
   constexpr float kUnlimited = std::numeric_limits<float>::max();
   fitted_ = layoutAt(system, size, room.width);
@@ -99,9 +100,15 @@ const Text::Fitted& Text::fitted(UiSystem& system, float size, float minSize, co
   return fitted_;
 }
 
+void Text::setText(std::string_view text) {
+  if (text == text_) return;
+  text_.assign(text);  // keeps its buffer: a counter written every frame allocates nothing
+  if (UiSystem* s = system()) s->textChanged();
+}
+
 void Text::draw(DrawContext& context, const UiRect& rect, glm::vec4 tint) {
   const glm::vec4 c = color * tint;
-  if (c.a <= 0.0f || text.empty()) return;
+  if (c.a <= 0.0f || text_.empty()) return;
   const Rect& r = rect.pixelRect();
   const float scale = rect.pixelScale().y;
   const float size = fontSize * scale;

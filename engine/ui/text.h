@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -9,6 +10,10 @@
 
 #include "engine/core/field_io.h"
 #include "engine/ui/graphic.h"
+
+namespace engine {
+class TypeRegistry;
+}
 
 namespace engine::ui {
 
@@ -42,7 +47,10 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
 
-  std::string text;
+  const std::string& text() const { return text_; }
+  // Tells the interface that the shown text changed, so that quiet frames need not compare it.
+  void setText(std::string_view text);
+
   float fontSize = 32.0f;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
@@ -54,9 +62,12 @@ class Text : public Graphic {
   glm::vec2 shadowOffset{2.0f, -2.0f};  // reference pixels, y up: right and below by default
 
   void draw(DrawContext& context, const UiRect& rect, glm::vec4 tint) override;
-  const std::string* shownText() const override { return &text; }
+  const std::string* shownText() const override { return &text_; }
 
  private:
+  friend void registerUiTypes(TypeRegistry& types);
+
+  std::string text_;
   // The room a text has, in pixels: its rect's width and height, and the widest a line may be
   // where it is anchored without entering the safe margins.
   struct Room {

@@ -437,6 +437,8 @@ void UiSystem::reportChanges() {
   // Shown or hidden changes only with activity, components or rects joining: while none of them
   // moves, only the texts are compared.
   if (settled()) {
+    if (textChanges_ == textChangesSeen_) return;
+    textChangesSeen_ = textChanges_;
     for (size_t k = 0; k < textRects_.size(); ++k) {
       const ShownText& t = textRects_[k];
       if (t.rect->destroyed() || *t.shown == t.rect->reportedText_) continue;
@@ -451,6 +453,7 @@ void UiSystem::reportChanges() {
     return;
   }
   settled_ = true;
+  textChangesSeen_ = textChanges_;
   hooksSeen_ = world_.hookChanges();
   activitySeen_ = world_.activityChanges();
   std::erase_if(rects_, [](const Ref<UiRect>& r) { return !r || r->destroyed(); });

@@ -78,6 +78,8 @@ class UiSystem : public System {
   void draw(DrawList& out);
   // Tells the observer what changed; runs at the end of every frame.
   void reportChanges();
+  // A shown text was set to something new.
+  void textChanged() { ++textChanges_; }
   void endOfFrame() override { reportChanges(); }
   // The memory of a removed object may come back as another: nothing seen before is trusted.
   void objectRemoved(GameObject& object) override;
@@ -177,6 +179,7 @@ class UiSystem : public System {
   // Between whole passes only texts can change: the rects that show one, and the world's counts
   // of changes as the last whole pass began.
   std::vector<ShownText> textRects_;
+  std::uint64_t textChanges_ = 0, textChangesSeen_ = 0;
   bool settled_ = false;
   std::uint64_t hooksSeen_ = 0;
   std::uint64_t activitySeen_ = 0;

@@ -37,7 +37,7 @@ void registerUiTypes(TypeRegistry& types) {
   types.add<Panel>("Panel");
   types.inherits<Panel, Image>();
   types.add<Text>("Text")
-      .field("text", &Text::text)
+      .field("text", &Text::text_)
       .field("fontSize", &Text::fontSize)
       .field("alignment", &Text::alignment)
       .field("bold", &Text::bold)

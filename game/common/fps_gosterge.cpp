@@ -31,7 +31,7 @@ void FpsGosterge::awake() {
 
 const std::string& FpsGosterge::metin() const {
   static const std::string bos;
-  return yazi_ ? yazi_->text : bos;
+  return yazi_ ? yazi_->text() : bos;
 }
 
 void FpsGosterge::update() {
@@ -52,7 +52,7 @@ void FpsGosterge::update() {
   char buffer[64];
   const float fps = ortalama_ > 0.0f ? 1.0f / ortalama_ : 0.0f;
   const auto end = fmt::format_to_n(buffer, sizeof buffer - 1, "{:.1f} ms ({:.0f} fps)", ortalama_ * 1000.0f, fps);
-  yazi_->text.assign(buffer, end.out);
+  yazi_->setText(std::string_view(buffer, end.out));
 }
 
 }  // namespace game

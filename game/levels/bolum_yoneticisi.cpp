@@ -126,7 +126,7 @@ void BolumYoneticisi::onEnable() {
 std::string BolumYoneticisi::DosyaAdi() const { return fmt::format("Bolum{}.xml", bolumNo); }
 
 void BolumYoneticisi::goster(const std::string& metin) {
-  if (yazi) yazi->text = metin;
+  if (yazi) yazi->setText(metin);
 }
 
 std::filesystem::path BolumYoneticisi::kendiYolu() const {

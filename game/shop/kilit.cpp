@@ -85,7 +85,7 @@ void Kilit::onEnable() {
     const int bolum = oyunYonetimi ? oyunYonetimi->BolumNoNedir() : 1;
     const float x = static_cast<float>(bolum - 1) / static_cast<float>(acilacakBolumNo);
     if (auto* maske = resmi(grafik)) maske->fillAmount = std::clamp(1.0f - x, 0.0f, 1.0f);
-    if (bolumYazisi) bolumYazisi->text = metin(world(), "magazaBolum", acilacakBolumNo);
+    if (bolumYazisi) bolumYazisi->setText(metin(world(), "magazaBolum", acilacakBolumNo));
     // Reaching the level is not enough: the item is offered when its level is finished and opens
     // from the level after.
     if (x > 1.0f) {
@@ -117,7 +117,7 @@ void Kilit::ReklamYazisiniGuncelle(int deger) {
   }
   if (engine::Store* s = storeOf(world())) s->setInt(reklamisim, deger);
   izlenenreklamsayisi = deger;
-  if (reklamYazisi) reklamYazisi->text = metin(world(), "magazaIzle", deger, reklamSayisi);
+  if (reklamYazisi) reklamYazisi->setText(metin(world(), "magazaIzle", deger, reklamSayisi));
   if (deger >= gereken) {
     goster(reklamPanosu, false);
     goster(yukleniyor, false);

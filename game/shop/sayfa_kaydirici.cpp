@@ -77,7 +77,7 @@ void SayfaKaydirici::start() {
 void SayfaKaydirici::yenile() {
   const std::string* baslik =
       sayfaNo_ >= 0 && sayfaNo_ < static_cast<int>(sayfaBasliklari_.size()) ? &sayfaBasliklari_[sayfaNo_] : nullptr;
-  if (sayfaBaslikYazisi && baslik) sayfaBaslikYazisi->text = *baslik;
+  if (sayfaBaslikYazisi && baslik) sayfaBaslikYazisi->setText(*baslik);
   if (rastgeleAcDugmesi) rastgeleAcDugmesi->interactable = baslik && *baslik == rastgeleSayfaBasligi;
   for (size_t i = 0; i < sayfaDugmeleri_.size(); ++i) {
     if (!sayfaDugmeleri_[i]) continue;

@@ -63,7 +63,7 @@ void FirlatmaSkalasi::isaretciGecti() {
 
 void FirlatmaSkalasi::CarpanGuncelle(int deger) {
   puan = deger;
-  if (puanYazi) puanYazi->text = std::to_string(deger) + "X";
+  if (puanYazi) puanYazi->setText(std::to_string(deger) + "X");
 }
 
 void FirlatmaSkalasi::Firlat() {

@@ -21,7 +21,7 @@ void doldur(const engine::Ref<engine::ui::Image>& resim, float deger) {
 }
 
 void yaz(const engine::Ref<engine::ui::Text>& metin, std::string yazi) {
-  if (metin) metin->text = std::move(yazi);
+  if (metin) metin->setText(yazi);
 }
 
 }  // namespace

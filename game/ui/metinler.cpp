@@ -102,11 +102,11 @@ void MetinAnahtari::yaz() {
   }
   auto& tablo = MetinTablosu::bul(world());
   if (tablo.var(anahtar)) {
-    yazi->text = tablo.metin(anahtar);
+    yazi->setText(tablo.metin(anahtar));
     return;
   }
   tablo.bozuk(fmt::format("{}: Resources/Metinler.json has no text \"{}\"", gameObject().name(), anahtar));
-  yazi->text = anahtar;
+  yazi->setText(anahtar);
 }
 
 }  // namespace game

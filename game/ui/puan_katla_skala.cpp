@@ -61,7 +61,7 @@ void PuanKatlaSkala::isaretciGecti() {
 
 void PuanKatlaSkala::PuanGuncelle(int deger) {
   puan = deger;
-  if (puanYazi) puanYazi->text = std::to_string(deger) + "X";
+  if (puanYazi) puanYazi->setText(std::to_string(deger) + "X");
 }
 
 void PuanKatlaSkala::PuanVer() {

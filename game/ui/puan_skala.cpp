@@ -53,7 +53,7 @@ void PuanSkala::onEnable() {
 void PuanSkala::PuanGuncelle(int deger) {
   puan = deger;
   paraAdet = deger / 10;
-  if (puanYazi) puanYazi->text = "+" + std::to_string(deger);
+  if (puanYazi) puanYazi->setText("+" + std::to_string(deger));
 }
 
 void PuanSkala::puanOlayi() {

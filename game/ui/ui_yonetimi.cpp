@@ -44,7 +44,7 @@ void tetikle(const UIYonetimi::Animator& animator, std::string_view tetik) {
 }
 
 void yaz(const engine::Ref<engine::ui::Text>& yazi, std::string metin) {
-  if (yazi) yazi->text = std::move(metin);
+  if (yazi) yazi->setText(metin);
 }
 
 // The local clock's offset as the tamper-resistant clock reads it, in whole seconds.
@@ -299,7 +299,7 @@ engine::Routine UIYonetimi::Animasyon(int deger) {
   anim = no;
   while (anim == no) {
     const std::string kayitli = std::to_string(oyunYonetimi ? oyunYonetimi->AltinMiktariNedir() : deger);
-    if (puanYazi && kayitli == puanYazi->text) {
+    if (puanYazi && kayitli == puanYazi->text()) {
       if (puanGosterge) puanGosterge->setBool("Tuvesli", false);
       anim = 0;
       co_return;
@@ -354,7 +354,7 @@ void UIYonetimi::AltinDogur(int adet) {
 
 void UIYonetimi::TaklaAtmayiGoster() {
   if (!tutorialYazi) return;
-  tutorialYazi->text = metin(world(), "takla");
+  tutorialYazi->setText(metin(world(), "takla"));
   tutorialYazi->setEnabled(true);
 }
 
@@ -362,7 +362,7 @@ void UIYonetimi::YavasHareket() { yaz(tutorialYazi, ""); }
 
 void UIYonetimi::TaklaGosterimiBitti() {
   if (tutorialYazi) {
-    tutorialYazi->text.clear();
+    tutorialYazi->setText("");
     tutorialYazi->setEnabled(false);
   }
   if (auto* kayit = storeOf(world())) kayit->setString("Takla", "Gösterildi");

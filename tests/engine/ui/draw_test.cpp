@@ -295,9 +295,9 @@ TEST_F(DrawTest, ATextIsFittedAgainWhenItChanges) {
     return all<DrawText>().at(0).size;
   };
   EXPECT_FLOAT_EQ(drawnSize(), 20);
-  get<Text>("T").text = kAlphabet;
+  get<Text>("T").setText(kAlphabet);
   EXPECT_FLOAT_EQ(drawnSize(), 15);
-  get<Text>("T").text = "short";
+  get<Text>("T").setText("short");
   EXPECT_FLOAT_EQ(drawnSize(), 20);
 }
 

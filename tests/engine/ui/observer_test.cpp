@@ -45,13 +45,13 @@ TEST_F(ObserverTest, EveryNamedObjectReportsItsFirstState) {
 TEST_F(ObserverTest, ReportsWhatChangedByTheEndOfTheFrame) {
   frameSeen();
   object("Menu").setActive(false);
-  get<Text>("Countdown").text = "4";
+  get<Text>("Countdown").setText("4");
   EXPECT_THAT(frameSeen(), UnorderedElementsAre("ui Menu hidden", "ui Title hidden", "text Countdown 4"));
 
   object("Lose").setActive(true);
   object("Lose").setActive(false);
-  get<Text>("Countdown").text = "3";
-  get<Text>("Countdown").text = "4";
+  get<Text>("Countdown").setText("3");
+  get<Text>("Countdown").setText("4");
   EXPECT_THAT(frameSeen(), IsEmpty()) << "changes undone within the frame";
 
   object("Lose").setActive(true);
@@ -64,7 +64,7 @@ TEST_F(ObserverTest, RemovedObjectsAreDroppedQuietly) {
   frameSeen();
   world.destroy(object("Lose"));
   EXPECT_THAT(frameSeen(), IsEmpty());
-  world.spawn("Late", &object("Menu")).addComponent<Text>().text = "new";
+  world.spawn("Late", &object("Menu")).addComponent<Text>().setText("new");
   EXPECT_THAT(frameSeen(), UnorderedElementsAre("ui Late shown", "text Late new"));
 }
 
@@ -73,7 +73,7 @@ TEST_F(ObserverTest, RemovedObjectsAreDroppedQuietly) {
 TEST_F(ObserverTest, WhatChangesBetweenQuietFramesIsSeenInItsFrame) {
   frameSeen();
   EXPECT_THAT(frameSeen(), IsEmpty());
-  get<Text>("Title").text = "Korvalen!";
+  get<Text>("Title").setText("Korvalen!");
   EXPECT_THAT(frameSeen(), ElementsAre("text Title Korvalen!"));
 
   // A rename makes a nameless object reportable.
@@ -95,7 +95,7 @@ TEST_F(ObserverTest, AnObserverShowingAPanelSeesItInTheSamePass) {
     seen.push_back("text " + o.name() + " " + std::string(text));
     if (o.name() == "Title") object("Lose").setActive(true);
   };
-  get<Text>("Title").text = "Again";
+  get<Text>("Title").setText("Again");
   EXPECT_THAT(frameSeen(), ElementsAre("text Title Again", "ui Lose shown", "ui Countdown shown"));
   EXPECT_THAT(frameSeen(), IsEmpty());
 }

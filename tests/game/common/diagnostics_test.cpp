@@ -67,7 +67,7 @@ TEST_F(Diagnostics, FpsGostergeWritesIntoTheTextAlreadyThere) {
   auto& own = o.addComponent<engine::ui::Text>();
   o.addComponent<FpsGosterge>();
   frames(1, 0.02);
-  EXPECT_EQ(own.text, "2.0 ms (500 fps)");
+  EXPECT_EQ(own.text(), "2.0 ms (500 fps)");
   std::vector<engine::ui::Text*> texts;
   o.getComponents(texts);
   EXPECT_EQ(texts.size(), 1u);

@@ -56,7 +56,7 @@ TEST_P(Sayfalar, ASwipeTurnsOnePageOrSpringsBack) {
   yerlesin();
   EXPECT_EQ(pager->kayanlar(), 0);
   EXPECT_NEAR(x(), -adim * static_cast<float>(k.sayfa), 1e-3f);
-  EXPECT_EQ(g.object("SkinSayfaBasligi").getComponent<engine::ui::Text>()->text, pager->sayfaBasliklari()[k.sayfa]);
+  EXPECT_EQ(g.object("SkinSayfaBasligi").getComponent<engine::ui::Text>()->text(), pager->sayfaBasliklari()[k.sayfa]);
   EXPECT_EQ(g.object("SkinRastgele").getComponent<engine::ui::Button>()->interactable, k.sayfa == 0)
       << "the random draw only on the page titled SKINS";
 }

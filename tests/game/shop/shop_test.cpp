@@ -180,7 +180,7 @@ TEST_F(Magaza, AThreeVideoSkinCountsEachVideoThenUnlocksAndPagesToIt) {
   g.show("skinlerPaneli");
   Kilit& k = g.kilit(skin(8));
   ASSERT_EQ(k.reklamSayisi, 3);
-  EXPECT_EQ(k.reklamYazisi->text, "WATCH 0/3");
+  EXPECT_EQ(k.reklamYazisi->text(), "WATCH 0/3");
   EXPECT_TRUE(k.yukleniyor->activeSelf()) << "no video ready: the loading indicator shows";
   auto& dugme = *k.gameObject().getComponent<engine::ui::Button>();
   dugme.click();
@@ -195,7 +195,7 @@ TEST_F(Magaza, AThreeVideoSkinCountsEachVideoThenUnlocksAndPagesToIt) {
     g.ads->rewardedFinished(true);
     g.frames(2);
     EXPECT_EQ(g.store->getInt(skin(8) + "Reklam"), i);
-    EXPECT_EQ(k.reklamYazisi->text, yazilar[i - 1]);
+    EXPECT_EQ(k.reklamYazisi->text(), yazilar[i - 1]);
     EXPECT_NEAR(k.reklamMaske->fillAmount, 1.0f - static_cast<float>(i) / 3.0f, 1e-5f);
     EXPECT_EQ(k.kilitli, i < 3);
     EXPECT_EQ(g.store->getInt("SecilmişModel"), i < 3 ? 1 : 8);
@@ -232,7 +232,7 @@ TEST_F(Magaza, ALevelItemIsOfferedAfterItsLevelAndUnlocksFromTheLevelAfter) {
   g.show("bicaklarPaneli");
   Kilit& k = g.kilit(bicak(10));
   EXPECT_TRUE(k.kilitli);
-  EXPECT_EQ(k.bolumYazisi->text, "LEVEL 2");
+  EXPECT_EQ(k.bolumYazisi->text(), "LEVEL 2");
   EXPECT_FLOAT_EQ(k.grafik->getComponent<engine::ui::Image>()->fillAmount, 0.0f);
   EXPECT_TRUE(k.bolumYazisi->gameObject().parent()->activeSelf());
   EXPECT_FLOAT_EQ(g.kilit(bicak(11)).grafik->getComponent<engine::ui::Image>()->fillAmount, 1.0f - 2.0f / 30.0f);

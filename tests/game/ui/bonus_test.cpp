@@ -82,7 +82,7 @@ class GunlukBonusZamani : public ::testing::Test {
 
 TEST_F(GunlukBonusZamani, AFreshInstallIsReadyAndStoresTheMomentOnPauseAsALocalTime) {
   EXPECT_TRUE(bonus->bonushazir);
-  EXPECT_EQ(sayac->text, "READY");
+  EXPECT_EQ(sayac->text(), "READY");
   EXPECT_FALSE(d.store.hasKey("ZamanSayacı"));
 
   const engine::DateTime hazir = bonus->zamanlayici;
@@ -103,7 +103,7 @@ TEST_F(GunlukBonusZamani, ResumingWithTheKeyRemovedMakesTheBonusReadyADayAfterTh
   EXPECT_EQ(bonus->zamanlayici.ticks(), (simdi() + Ticks{24h}).ticks());
   d.kare();
   EXPECT_FALSE(bonus->bonushazir);
-  EXPECT_EQ(sayac->text, "23:59:59");
+  EXPECT_EQ(sayac->text(), "23:59:59");
 }
 
 TEST_F(GunlukBonusZamani, ResumingReadsTheStoredMomentBack) {
@@ -116,7 +116,7 @@ TEST_F(GunlukBonusZamani, ResumingReadsTheStoredMomentBack) {
   d.world.sendPause(false);
   EXPECT_EQ(bonus->zamanlayici.ticks(), sonraki.ticks());
   d.kare();
-  EXPECT_EQ(sayac->text.substr(0, 3), "21:");
+  EXPECT_EQ(sayac->text().substr(0, 3), "21:");
 }
 
 TEST_F(GunlukBonusZamani, QuittingStoresTheMoment) {
@@ -182,7 +182,7 @@ TEST_P(SkalaDegerleri, AWatchedVideoOpensTheChestForTheCoinsOfTheValueAndItStays
   skala->puanYazi = &metin;
 
   skala->PuanGuncelle(c.puan);
-  EXPECT_EQ(metin.text, c.yazi);
+  EXPECT_EQ(metin.text(), c.yazi);
   skala->VideoSonunaKadarIzlendi();
   EXPECT_EQ(sandik->paraAdet, c.paraAdet);
   EXPECT_EQ(sandik->paraDeger, c.paraAdet * 10);

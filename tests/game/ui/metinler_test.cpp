@@ -22,7 +22,7 @@ class Metinler : public ::testing::Test {
     writeFile(game.content() / "scenes" / "Sahne.json", json{{"objects", {yazi}}}.dump());
     game.open("Sahne");
   }
-  std::string yazi() const { return game.world->find("Yazi")->getComponent<engine::ui::Text>()->text; }
+  std::string yazi() const { return game.world->find("Yazi")->getComponent<engine::ui::Text>()->text(); }
 
   GameWorld game;
 };

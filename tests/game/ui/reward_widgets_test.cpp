@@ -173,7 +173,7 @@ int fieldUnder(const engine::GameObject& bar, const engine::GameObject& pointer)
     if (field == &pointer) continue;
     if (std::abs(field->localPosition().x - x) < half - 1) {
       const auto* text = field->child(0)->getComponent<engine::ui::Text>();
-      return text ? std::stoi(text->text) : 0;
+      return text ? std::stoi(text->text()) : 0;
     }
   }
   return 0;
@@ -198,14 +198,14 @@ TEST_F(Rewards, ScalesHoldTheFieldUnderTheirPointer) {
        "puanKatlaSkala",
        "KatlaIbre",
        [&] { return katla.puan; },
-       [&] { return katla.puanYazi->text; },
+       [&] { return katla.puanYazi->text(); },
        3.5,
        {2, 3, 4, 5}},
       {"firlatmaPaneli",
        "firlatmaCubuk",
        "FirlatIbre",
        [&] { return firlat.puan; },
-       [&] { return firlat.puanYazi->text; },
+       [&] { return firlat.puanYazi->text(); },
        2.5,
        {2, 3, 4}},
   };

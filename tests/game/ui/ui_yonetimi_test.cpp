@@ -24,7 +24,7 @@ TEST_F(AltinSayaci, ALaterUpdateTakesOverAndThePulseStopsAtTheStoredGold) {
   arayuz.PuanYazisiniGuncelle(70);
   for (int i = 0; i < 30; ++i) {
     game.frame();
-    ASSERT_EQ(arayuz.puanYazi->text, "70") << "the first routine no longer writes its value";
+    ASSERT_EQ(arayuz.puanYazi->text(), "70") << "the first routine no longer writes its value";
   }
   EXPECT_TRUE(arayuz.puanGosterge->getBool("Tuvesli"));
   game.store->setInt("Altın", 70);
