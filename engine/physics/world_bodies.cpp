@@ -19,8 +19,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     w.bodies.erase(id);
     throw;
   }
-  configureMotion(*slot, w.gravity);
-  w.enter(*slot);
+  w.enter(*slot);  // its motion is set up as it goes into Bullet
   w.aabbsStale = true;
   return id;
 }

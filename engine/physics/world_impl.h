@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/block_pool.h"
 #include "engine/physics/body.h"
 #include "engine/physics/contact_ledger.h"
 #include "engine/physics/pair_cache.h"
@@ -108,8 +109,8 @@ struct PhysicsWorld::Impl {
   PairFilter filter{layers};
   btRigidBody fixed{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)};  // hinge anchor
 
-  btCompoundShape emptyShape{true, 0};                                 // of every part without boxes
-  std::pmr::unsynchronized_pool_resource pool{{0, 2 * sizeof(Body)}};  // of bodies and box shapes
+  btCompoundShape emptyShape{true, 0};  // of every part without boxes
+  BlockPool pool;                       // of bodies and box shapes
   SlotMap<BodyPtr, BodyId> bodies;
   BoxMap boxes;
   SlotMap<Hinge, HingeId> hinges;
