@@ -171,12 +171,32 @@ class BareBullet {
     for (std::size_t i = 0; i < bodies.size(); ++i) add(bodies[i], i < moved.size() && moved[i]);
   }
 
+  // One body more, made by the game during a run; its index follows those of the bodies before it.
+  void add(const BodyShape& body) { add(body, false); }
+
+  // Takes out a body the game destroyed during a run, by its index.
+  void remove(std::size_t body) {
+    Placed& p = placed_[body];
+    if (p.trigger) {
+      world_.removeCollisionObject(p.trigger);
+      std::erase_if(followers_, [&](const Follower& f) { return f.trigger == p.trigger; });
+      retire(triggers_, p.trigger);
+    }
+    if (p.rigid) {
+      world_.removeRigidBody(p.rigid);
+      std::erase(moving_, p.rigid);
+      retire(rigid_, p.rigid);
+    }
+    p = Placed{};
+  }
+
   void remove() {
     for (auto& t : triggers_) world_.removeCollisionObject(t.get());
     for (auto& r : rigid_) world_.removeRigidBody(r.get());
     triggers_.clear();
     rigid_.clear();
     shapes_.clear();
+    retired_.clear();
     placed_.clear();
     followers_.clear();
     moving_.clear();
@@ -240,6 +260,13 @@ class BareBullet {
     btRigidBody* body;
     btTransform offset;  // from the rigid body's frame
   };
+
+  template <class T>
+  void retire(std::vector<std::unique_ptr<T>>& objects, btCollisionObject* object) {
+    const auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == object; });
+    retired_.push_back(std::move(*it));
+    objects.erase(it);
+  }
 
   // One shape for boxes placed from `origin`.
   btCollisionShape* shapeOf(const std::vector<BoxDesc>& boxes, btVector3 origin) {
@@ -347,22 +374,44 @@ class BareBullet {
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btRigidBody>> rigid_;
   std::vector<std::unique_ptr<btCollisionObject>> triggers_;
+  std::vector<std::unique_ptr<btCollisionObject>> retired_;  // taken out during a run
   std::vector<Placed> placed_;
   std::vector<Follower> followers_;
   std::vector<btRigidBody*> moving_;
 };
 
 // A run of frames of the game as bare Bullet replays it: the bodies as they stood before it, the
-// steps the game took in each frame and where its code put what it moved.
+// steps the game took in each frame, where its code put what it moved, and the bodies it made
+// and destroyed on the way (the splinters of a landing, a piece cut off), each after the frame
+// that made or destroyed it.
 class Replay {
  public:
   // Reads the bodies, then plays `frames` frames through `frame`, which gives the steps it took.
   template <class Frame>
   Replay(engine::World& scene, PhysicsWorld& physics, int frames, Frame&& frame)
       : bodies_(bodiesOf(scene, physics)), moves_(bodies_) {
+    std::map<std::uint64_t, std::size_t> live;  // body handle -> index in the bare world
+    auto key = [](BodyId id) { return (std::uint64_t{id.generation} << 32) | id.index; };
+    for (std::size_t i = 0; i < bodies_.size(); ++i) live[key(bodies_[i].id)] = i;
+    std::size_t count = bodies_.size();
     for (int i = 0; i < frames; ++i) {
       steps_.push_back(frame());
       moves_.record(physics);
+      Changes& changes = changes_.emplace_back();
+      for (auto it = live.begin(); it != live.end();) {
+        if (physics.contains(
+                BodyId{static_cast<std::uint32_t>(it->first), static_cast<std::uint32_t>(it->first >> 32)})) {
+          ++it;
+        } else {
+          changes.gone.push_back(it->second);
+          it = live.erase(it);
+        }
+      }
+      for (BodyShape& b : bodiesOf(scene, physics))
+        if (live.emplace(key(b.id), count).second) {
+          changes.born.push_back(std::move(b));
+          ++count;
+        }
     }
   }
 
@@ -381,15 +430,22 @@ class Replay {
       const auto start = Clock::now();
       bare.place(moves_.frames()[i]);
       for (int s = 0; s < steps_[i]; ++s) bare.step(dt);
+      for (std::size_t gone : changes_[i].gone) bare.remove(gone);
+      for (const BodyShape& b : changes_[i].born) bare.add(b);
       timed(i, std::chrono::duration<double>(Clock::now() - start).count());
     }
   }
   int steps(std::size_t frame) const { return steps_[frame]; }
 
  private:
+  struct Changes {
+    std::vector<BodyShape> born;
+    std::vector<std::size_t> gone;
+  };
   std::vector<BodyShape> bodies_;
   Moves moves_;
   std::vector<int> steps_;
+  std::vector<Changes> changes_;
 };
 
 }  // namespace bench
