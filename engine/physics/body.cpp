@@ -106,7 +106,7 @@ Body::Body(BodyId id_, const BodyDesc& desc, btCollisionShape& empty)
   placeAt(toBt(desc.pose), true);
 }
 
-btTransform Body::origin() const { return rigid.getWorldTransform() * shifted(-solid.offset); }
+btTransform Body::origin() const { return movedBy(rigid.getWorldTransform(), -solid.offset); }
 
 btVector3 Body::approachVelocityAt(const btVector3& point) const {
   switch (motion) {
@@ -118,7 +118,7 @@ btVector3 Body::approachVelocityAt(const btVector3& point) const {
 }
 
 void Body::placeAt(const btTransform& where, bool teleport) {
-  const btTransform centre = where * shifted(solid.offset);
+  const btTransform centre = movedBy(where, solid.offset);
   rigid.setWorldTransform(centre);
   if (teleport) {
     rigid.setInterpolationWorldTransform(centre);
@@ -127,7 +127,7 @@ void Body::placeAt(const btTransform& where, bool teleport) {
       rigid.setAngularVelocity(btVector3(0, 0, 0));
     }
   }
-  triggerObject.setWorldTransform(where * shifted(triggers.offset));
+  triggerObject.setWorldTransform(movedBy(where, triggers.offset));
 }
 
 void resizeBoxShape(btBoxShape& shape, glm::vec3 halfExtents) {
@@ -146,7 +146,7 @@ void updateGeometry(Body& body, BoxMap& boxes) {
   const btTransform where = body.origin();
   // Where the origin was at the last step: kinematic velocity comes from it, so a box that
   // changes while the body moves must not look like a jump.
-  const btTransform before = body.rigid.getInterpolationWorldTransform() * shifted(-body.solid.offset);
+  const btTransform before = movedBy(body.rigid.getInterpolationWorldTransform(), -body.solid.offset);
   const MassShape shape = massShape(body.solid, boxes);
   body.solid.offset = shape.centre;
   body.localInertia = body.mass * shape.inertiaPerMass;
@@ -155,7 +155,7 @@ void updateGeometry(Body& body, BoxMap& boxes) {
   placeChildren(body.solid, boxes);
   placeChildren(body.triggers, boxes);
   body.placeAt(where, false);
-  body.rigid.setInterpolationWorldTransform(before * shifted(body.solid.offset));
+  body.rigid.setInterpolationWorldTransform(movedBy(before, body.solid.offset));
   if (body.motion == Motion::Dynamic) {
     body.rigid.setMassProps(body.mass, body.localInertia);
     body.rigid.updateInertiaTensor();

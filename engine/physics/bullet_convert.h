@@ -18,4 +18,10 @@ inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z
 inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t.getRotation())}; }
 
+// `t` moved by `offset` along its own axes: t * (identity, offset) without multiplying the basis
+// by the identity.
+inline btTransform movedBy(const btTransform& t, const btVector3& offset) {
+  return btTransform(t.getBasis(), t(offset));
+}
+
 }  // namespace engine::physics

@@ -272,7 +272,7 @@ void PhysicsWorld::Impl::recordVelocities() {
 void PhysicsWorld::Impl::followTriggers() {
   bodies.forEach([&](BodyId, BodyPtr& b) {
     if (b->motion != Motion::Dynamic || b->triggers.boxes.empty()) return;
-    b->triggerObject.setWorldTransform(b->origin() * shifted(b->triggers.offset));
+    b->triggerObject.setWorldTransform(movedBy(b->origin(), b->triggers.offset));
   });
 }
 
