@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/physics_types.h"
+#include "engine/physics/slot_list.h"
 #include "engine/physics/slot_map.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -53,7 +54,7 @@ using BoxMap = SlotMap<Box, BoxId>;
 // shape: most bodies never need a compound, and a level's worth of them is made and freed at
 // every reset.
 struct BodyPart {
-  std::vector<std::uint32_t> boxes;  // box slots
+  SlotList boxes;  // box slots
   std::unique_ptr<btCompoundShape> compound;
   btVector3 offset{0, 0, 0};  // the collision object's frame, relative to the body origin
 };

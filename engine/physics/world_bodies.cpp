@@ -277,7 +277,7 @@ void PhysicsWorld::destroyBox(BoxId id) {
   Box* box = w.boxes.get(id);
   if (!box) return;
   Body& b = *w.body(box->body);
-  std::erase(b.part(box->desc.trigger).boxes, id.index);
+  b.part(box->desc.trigger).boxes.erase(id.index);
   w.ledger.forgetBox(id, b.id.index);
   w.cancelEvents(b.id, id);
   w.restructure(b);  // lets go of the shape before it is freed
@@ -292,7 +292,7 @@ void PhysicsWorld::setBoxTrigger(BoxId id, bool trigger) {
   Box* box = w.boxes.get(id);
   if (!box || box->desc.trigger == trigger) return;
   Body& b = *w.body(box->body);
-  std::erase(b.part(box->desc.trigger).boxes, id.index);
+  b.part(box->desc.trigger).boxes.erase(id.index);
   box->desc.trigger = trigger;
   b.part(trigger).boxes.push_back(id.index);
   w.restructure(b);
