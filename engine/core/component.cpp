@@ -7,6 +7,8 @@
 
 namespace engine {
 
+HookMask Component::hooks() const { return type_ ? type_->hooks : ~HookMask{0}; }
+
 World& Component::world() const { return object_->world(); }
 const Time& Component::time() const { return object_->world().time(); }
 

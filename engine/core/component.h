@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/core/hooks.h"
@@ -14,6 +15,14 @@ class GameObject;
 class World;
 struct Time;
 struct TypeInfo;
+class Component;
+
+// Gives a component's memory back to where it came from: its world's pool, or the heap for one
+// made outside it.
+struct ComponentDelete {
+  void operator()(Component* c) const;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
 
 // A behaviour attached to a scene object. Each hook has one moment:
 //   awake        the component and its object's whole template exist (object active)
@@ -74,29 +83,40 @@ class Component {
   void startRoutine(std::string_view method);
   void stopAllRoutines();
 
-  const std::shared_ptr<bool>& aliveToken() const { return alive_.token(); }
+  const std::shared_ptr<bool>& aliveToken() const { return alive_.token(!gone_); }
 
  private:
   friend class GameObject;
   friend class World;
+  friend struct ComponentDelete;
 
+  // 64 bytes with the class's vtable pointer: one cache line.
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
-  HookMask hooks_ = 0;
+  // Its places on the world's lists of fixedUpdate, update and lateUpdate; none for a hook it
+  // does not take.
+  std::uint32_t hookEntries_[3] = {kNoEntry, kNoEntry, kNoEntry};
+  // The bytes it takes from its world's pool; 0 for one from the heap.
+  std::uint32_t poolSize_ = 0;
   bool enabled_ = true;
   bool activeAndEnabled_ = false;
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool removing_ = false;
-  // Its place in the world's table of which components the frame calls; none until it takes a
-  // per-frame hook.
-  std::uint32_t hookSlot_ = kNoHookSlot;
+  bool gone_ = false;      // its hooks are done and its memory goes
+  bool ownWalks_ = false;  // of exactly its description's class: the class's own walks call it
   Alive alive_;
 
-  static constexpr std::uint32_t kNoHookSlot = ~std::uint32_t{0};
+  static constexpr std::uint32_t kNoEntry = ~std::uint32_t{0};
   // What the frame's hooks ask before calling it.
   bool runsHooks() const { return !removing_ && activeAndEnabled_ && started_; }
+  // The hooks its class takes; a component of an unregistered class may take any.
+  HookMask hooks() const;
+  void die() {
+    gone_ = true;
+    alive_.kill();
+  }
 };
 
 // Picks the components of class T among many: the cast is made about once for each registered

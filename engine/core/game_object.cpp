@@ -12,6 +12,23 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
+void ComponentDelete::operator()(Component* c) const {
+  if (c->poolSize_ == 0) {
+    std::default_delete<Component>{}(c);
+    return;
+  }
+  Pool& pool = c->object_->world_->pool_;
+  const size_t size = c->poolSize_;
+  c->~Component();
+  pool.free(c, size);
+}
+
+void ObjectDelete::operator()(GameObject* o) const {
+  Pool& pool = o->world_->pool_;
+  o->~GameObject();
+  pool.freeEndingMidLine(o, sizeof(GameObject));
+}
+
 void GameObject::setName(std::string name) {
   name_ = std::move(name);
   ++world_->activityChanges_;
@@ -166,15 +183,40 @@ GameObject* GameObject::findChild(std::string_view path) const {
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
-  components_.push_back(std::move(component));
+  c.object_ = this;
+  components_.push_back(ComponentPtr(component.release()));
   attach(c);
   return c;
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
   component->type_ = &type;
-  component->hooks_ = type.hooks;
   return addComponent(std::move(component));
+}
+
+Component& GameObject::addComponent(const TypeInfo& type) {
+  if (!type.construct) return addComponent(type.create(), type);
+  void* at = componentMemory(type.size);
+  Component* c = nullptr;
+  try {
+    c = type.construct(at);
+  } catch (...) {
+    freeComponentMemory(at, type.size);
+    throw;
+  }
+  c->type_ = &type;
+  adopt(*c, type.size);
+  return *c;
+}
+
+void* GameObject::componentMemory(size_t size) { return world_->pool_.allocate(size); }
+void GameObject::freeComponentMemory(void* memory, size_t size) { world_->pool_.free(memory, size); }
+
+void GameObject::adopt(Component& c, size_t size) {
+  c.object_ = this;
+  c.poolSize_ = static_cast<std::uint32_t>(size);
+  components_.push_back(ComponentPtr(&c));
+  attach(c);
 }
 
 void GameObject::attach(Component& c) {
@@ -182,7 +224,7 @@ void GameObject::attach(Component& c) {
   ++changes_;
   ++world_->hookChanges_;
   world_->registerHooks(c);
-  componentHooks_ |= c.type_ ? c.hooks_ : ~HookMask{0};
+  componentHooks_ |= c.hooks();
   if (!initialised_ || !activeInHierarchy_) return;
   // A hook that removes this object at once (a second copy of a single-instance manager) leaves
   // its memory until the hooks are done with it.
@@ -197,7 +239,7 @@ void GameObject::recountHooks() {
   ++changes_;
   ++world_->hookChanges_;
   componentHooks_ = 0;
-  for (const auto& c : components_) componentHooks_ |= c->type_ ? c->hooks_ : ~HookMask{0};
+  for (const auto& c : components_) componentHooks_ |= c->hooks();
 }
 
 void GameObject::removeComponent(Component& component) { world_->destroy(component); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,11 +13,19 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_io.h"
+#include "engine/core/pool.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 
 class World;
+class GameObject;
+
+// Calls an object's destructor and gives its memory back to its world's pool.
+struct ObjectDelete {
+  void operator()(GameObject* o) const;
+};
+using ObjectPtr = std::unique_ptr<GameObject, ObjectDelete>;
 
 // A scene object: name, tag, physics layer, active flag, place in the hierarchy, transform and
 // components. Objects are made and removed by the World, which owns them.
@@ -100,6 +109,10 @@ class GameObject {
   Component& addComponent(std::unique_ptr<Component> component);
   // For builders that made it from its class's description: no look-up of the class follows.
   Component& addComponent(std::unique_ptr<Component> component, const TypeInfo& type);
+  // Makes one of the described class beside this object, in its world's pool.
+  Component& addComponent(const TypeInfo& type);
+  // Makes room for `count` more components without growing the list one by one.
+  void reserveComponents(size_t count) { components_.reserve(components_.size() + count); }
   void removeComponent(Component& component);  // at the end of the frame
 
   template <class T>
@@ -114,7 +127,7 @@ class GameObject {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive, ComponentCast<T>& as) const;
   template <class T>
   T* getComponentInParent() const;
-  std::span<const std::unique_ptr<Component>> components() const { return components_; }
+  std::span<const ComponentPtr> components() const { return components_; }
   // The hooks its components take; a component of an unregistered class may take any.
   HookMask componentHooks() const { return componentHooks_; }
 
@@ -131,11 +144,13 @@ class GameObject {
   void sendVisible(bool visible);
 
   World& world() const { return *world_; }
-  const std::shared_ptr<bool>& aliveToken() const { return alive_.token(); }
+  const std::shared_ptr<bool>& aliveToken() const { return alive_.token(!gone_); }
 
  private:
   friend class World;
   friend class Component;
+  friend struct ComponentDelete;
+  friend struct ObjectDelete;
   GameObject(World& world, std::string name);
 
   // The world transform, kept until this object or one above it moves. A stale pose implies
@@ -159,42 +174,65 @@ class GameObject {
 
   void updateActiveInHierarchy(bool parentActive);
   void attach(Component& c);
+  void* componentMemory(size_t size);
+  void freeComponentMemory(void* memory, size_t size);
+  // Takes a component made in componentMemory.
+  void adopt(Component& c, size_t size);
   void recountHooks();
   template <class Fn>
   void forLiveComponents(Fn&& fn);
 
-  // What a frame touches most comes first: moving an object reads and writes its first 17 bytes,
-  // which one cache line holds wherever the heap puts a 16-byte-aligned object but at one offset
-  // in four.
+  void die() {
+    gone_ = true;
+    alive_.kill();
+  }
+
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1};
+  int layer_ = 0;
+  GameObject* parent_ = nullptr;
+  World* world_;
+  std::vector<GameObject*> children_;
+  std::vector<ComponentPtr> components_;
+  size_t index_ = 0;  // slot in the world's object list
+  int scene_ = 0;
+  HookMask componentHooks_ = 0;
+  mutable WorldPose pose_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Alive alive_;
+  bool initialised_ = false;  // creation hooks have run
+  bool gone_ = false;         // its hooks are done and its memory goes
+  // What a frame touches most comes last: moving an object reads and writes these 20 bytes, and
+  // the world places an object so that they share a cache line with the head of the component
+  // made right after it.
   glm::vec3 localPosition_{0};
   std::uint32_t changes_ = 0;
   mutable bool poseStale_ = true;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool removing_ = false;
-  glm::quat localRotation_{1, 0, 0, 0};
-  glm::vec3 localScale_{1};
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  World* world_;
-  bool initialised_ = false;  // creation hooks have run
-  int layer_ = 0;
-  int scene_ = 0;
-  size_t index_ = 0;  // slot in the world's object list
-  std::vector<std::unique_ptr<Component>> components_;
-  HookMask componentHooks_ = 0;
-  mutable WorldPose pose_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  Alive alive_;
 };
 
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
-  auto component = std::make_unique<T>(std::forward<Args>(args)...);
-  T& ref = *component;
-  addComponent(std::unique_ptr<Component>(std::move(component)));
-  return ref;
+  if constexpr (alignof(T) > Pool::kAlign) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    addComponent(std::unique_ptr<Component>(std::move(component)));
+    return ref;
+  } else {
+    void* at = componentMemory(sizeof(T));
+    T* t = nullptr;
+    try {
+      t = ::new (at) T(std::forward<Args>(args)...);
+    } catch (...) {
+      freeComponentMemory(at, sizeof(T));
+      throw;
+    }
+    adopt(*t, sizeof(T));
+    return *t;
+  }
 }
 
 template <class T>

@@ -9,27 +9,25 @@
 
 namespace engine {
 
-// A slot's state in the world's table of which components the frame calls: called (live, active
-// and enabled, started) or not; gone marks the slot of a component whose memory goes, until its
-// entries have left the lists.
-enum SlotState : std::uint8_t { kSlotIdle, kSlotCalled, kSlotGone };
-
 enum class FrameHook { kFixedUpdate, kUpdate, kLateUpdate };
+inline constexpr std::size_t kFrameHooks = 3;
 
 struct HookEntry;
 
 // Calls the hook for entries from `i` on, up to `n`, for as long as they run by this same
 // function; returns where it stopped.
-using HookRun = std::size_t (*)(const std::vector<HookEntry>& list, const std::vector<SlotState>& runs, std::size_t i,
-                                std::size_t n);
+using HookRun = std::size_t (*)(const std::vector<HookEntry>& list, std::size_t i, std::size_t n);
 
-// One component on a per-frame hook's list. The walk reads these and the slot table in order and
-// fetches a component and its object only to call it, both well ahead of the call.
+// Passes over entries whose components the frame does not call now.
+std::size_t skipHooks(const std::vector<HookEntry>& list, std::size_t i, std::size_t n);
+
+// One component on a per-frame hook's list. `run` is its class's walk while the frame calls the
+// component (live, active and enabled, started) and skipHooks while it does not, so the walk
+// decides from the entry alone and reads a component only to call it. A component whose memory
+// goes leaves no pointer: its entry waits, empty, to be dropped.
 struct HookEntry {
-  Component* component;
-  GameObject* object;
   HookRun run;
-  std::uint32_t slot;
+  Component* component;
 };
 
 // The hook of a component whose class is exactly T: a plain call the compiler may inline. For
@@ -49,34 +47,26 @@ void callHook(Component& c) {
 }
 
 // The walk over a stretch of one class: a level's components come in runs of the same class, and
-// each run costs one indirect call instead of a virtual call a component. Components and their
-// objects lie apart on the heap: both are fetched a few entries ahead, so that the waits for
-// memory overlap. The list and the table may grow under a hook, so both are read again after each
-// call; what a hook adds lies beyond `n` and waits for the next pass.
+// each run costs one indirect call instead of a virtual call a component. Objects and the
+// components made with them lie together in the world's pool, in the order the lists hold them;
+// an object's most used fields share a cache line with its first component, which is fetched a
+// few entries ahead. The list may grow under a hook, so it is read again after each call; what a
+// hook adds lies beyond `n` and waits for the next pass.
 template <class T, FrameHook Hook>
-std::size_t runHooks(const std::vector<HookEntry>& list, const std::vector<SlotState>& runs, std::size_t i,
-                     std::size_t n) {
-  constexpr std::size_t kAhead = 8;
+std::size_t runHooks(const std::vector<HookEntry>& list, std::size_t i, std::size_t n) {
   constexpr HookRun self = &runHooks<T, Hook>;
   const HookEntry* entries = list.data();
-  const SlotState* state = runs.data();
-  auto call = [&](const HookEntry& entry) {
-    if (state[entry.slot] != kSlotCalled) return;
-    callHook<T, Hook>(*entry.component);
-    entries = list.data();
-    state = runs.data();
-  };
-  for (; i + kAhead < n; ++i) {
+  constexpr std::size_t kAhead = 8;
+  for (; i + kAhead < n && entries[i].run == self; ++i) {
     __builtin_prefetch(entries[i + kAhead].component);
-    __builtin_prefetch(entries[i + kAhead].object);
-    call(entries[i]);
-    if (entries[i + 1].run != self) return i + 1;
+    callHook<T, Hook>(*entries[i].component);
+    entries = list.data();
   }
-  for (; i < n; ++i) {
-    call(entries[i]);
-    if (i + 1 < n && entries[i + 1].run != self) return i + 1;
+  for (; i < n && entries[i].run == self; ++i) {
+    callHook<T, Hook>(*entries[i].component);
+    entries = list.data();
   }
-  return n;
+  return i;
 }
 
 // The walks for a class, one for each frame hook it takes; set on the class's description.

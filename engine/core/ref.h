@@ -5,20 +5,26 @@
 namespace engine {
 
 // Objects and components carry a shared liveness flag so that references held elsewhere can tell
-// when their target has been removed, without owning it.
+// when their target has been removed, without owning it. The flag is made when a reference first
+// asks for it: most objects of a level are never referred to, and cost no piece of the heap.
 class Alive {
  public:
-  Alive() : flag_(std::make_shared<bool>(true)) {}
+  Alive() = default;
   Alive(const Alive&) = delete;
   Alive& operator=(const Alive&) = delete;
-  ~Alive() { *flag_ = false; }
+  ~Alive() { kill(); }
 
-  void kill() { *flag_ = false; }
-  bool alive() const { return *flag_; }
-  const std::shared_ptr<bool>& token() const { return flag_; }
+  void kill() {
+    if (flag_) *flag_ = false;
+  }
+  // `alive` is the owner's state when the first reference asks; the owner keeps it until then.
+  const std::shared_ptr<bool>& token(bool alive) const {
+    if (!flag_) flag_ = std::make_shared<bool>(alive);
+    return flag_;
+  }
 
  private:
-  std::shared_ptr<bool> flag_;
+  mutable std::shared_ptr<bool> flag_;
 };
 
 // A non-owning reference to an object or component that reads as empty once the target is gone.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/core/field_io.h"
 #include "engine/core/hook_list.h"
 #include "engine/core/hooks.h"
+#include "engine/core/pool.h"
 #include "engine/core/routine.h"
 #include "engine/core/string_hash.h"
 
@@ -40,6 +42,10 @@ struct TypeInfo {
   HookMask hooks = 0;
   HookRuns runs;                                       // for components of exactly this class
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract bases
+  // Makes one in `size` bytes at `at`, for objects that keep their components beside them; empty
+  // where create is, or for a class aligned beyond what the pool gives.
+  Component* (*construct)(void* at) = nullptr;
+  std::size_t size = 0;
   const TypeInfo* base = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -100,6 +106,10 @@ class TypeRegistry {
       info->runs.lateUpdate = &runHooks<T, FrameHook::kLateUpdate>;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+      if constexpr (alignof(T) <= Pool::kAlign) {
+        info->construct = [](void* at) -> Component* { return ::new (at) T(); };
+        info->size = sizeof(T);
+      }
     }
     TypeInfo& ref = *info;
     if (byName_.contains(ref.name)) throw std::logic_error("component type registered twice: " + ref.name);

@@ -42,7 +42,7 @@ World::~World() {
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
-  auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  ObjectPtr object(::new (pool_.allocateEndingMidLine(sizeof(GameObject))) GameObject(*this, std::move(name)));
   GameObject& o = *object;
   o.index_ = objects_.size();
   o.scene_ = activeScene_;
@@ -101,51 +101,63 @@ GameObject& World::spawn(std::string name, GameObject* parent) {
 }
 
 void World::registerHooks(Component& c) {
-  if (!c.type_) {
-    c.type_ = types_.of(typeid(c));
-    if (c.type_) c.hooks_ = c.type_->hooks;
-  }
-  constexpr HookMask kFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
-  if (!(c.hooks_ & kFrameHooks)) return;
-  if (freeHookSlots_.empty()) {
-    c.hookSlot_ = static_cast<std::uint32_t>(runs_.size());
-    runs_.push_back(kSlotIdle);
-  } else {
-    c.hookSlot_ = freeHookSlots_.back();
-    freeHookSlots_.pop_back();
-  }
-  refreshHooks(c);
+  if (!c.type_) c.type_ = types_.of(typeid(c));
+  // A component of an unregistered class is on no list.
+  if (!c.type_) return;
+  const HookMask hooks = c.type_->hooks;
+  constexpr HookMask kBits[kFrameHooks] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+  if (!(hooks & (kBits[0] | kBits[1] | kBits[2]))) return;
   // A class's own walks call its hooks directly, so they take only components of exactly that
   // class; any other takes the virtual call.
-  const bool exact = std::type_index(typeid(c)) == c.type_->type;
-  auto add = [&](std::vector<HookEntry>& list, HookRun own, HookRun any) {
-    list.push_back({&c, c.object_, exact && own ? own : any, c.hookSlot_});
-  };
-  if (c.hooks_ & kHookFixedUpdate)
-    add(fixedUpdates_, c.type_->runs.fixedUpdate, &runHooks<Component, FrameHook::kFixedUpdate>);
-  if (c.hooks_ & kHookUpdate) add(updates_, c.type_->runs.update, &runHooks<Component, FrameHook::kUpdate>);
-  if (c.hooks_ & kHookLateUpdate)
-    add(lateUpdates_, c.type_->runs.lateUpdate, &runHooks<Component, FrameHook::kLateUpdate>);
+  c.ownWalks_ = std::type_index(typeid(c)) == c.type_->type;
+  for (std::size_t k = 0; k < kFrameHooks; ++k) {
+    if (!(hooks & kBits[k])) continue;
+    std::vector<HookEntry>& list = hookLists_[k];
+    c.hookEntries_[k] = static_cast<std::uint32_t>(list.size());
+    list.push_back({&skipHooks, &c});
+  }
+  refreshHooks(c);
 }
 
-void World::releaseHookSlot(Component& c) {
-  if (c.hookSlot_ == Component::kNoHookSlot) return;
-  runs_[c.hookSlot_] = kSlotGone;
-  goneHookSlots_.push_back(c.hookSlot_);
-  c.hookSlot_ = Component::kNoHookSlot;
+HookRun World::walkOf(const Component& c, FrameHook hook) {
+  const HookRuns& runs = c.type_->runs;
+  switch (hook) {
+    case FrameHook::kFixedUpdate:
+      return c.ownWalks_ && runs.fixedUpdate ? runs.fixedUpdate : &runHooks<Component, FrameHook::kFixedUpdate>;
+    case FrameHook::kUpdate: return c.ownWalks_ && runs.update ? runs.update : &runHooks<Component, FrameHook::kUpdate>;
+    case FrameHook::kLateUpdate:
+      return c.ownWalks_ && runs.lateUpdate ? runs.lateUpdate : &runHooks<Component, FrameHook::kLateUpdate>;
+  }
+  return &skipHooks;
 }
 
-// The entries of released components leave the lists by their slots, without reading the
-// components; only then are the slots given out again, so no stale entry can wake.
+void World::releaseHooks(Component& c) {
+  for (std::size_t k = 0; k < kFrameHooks; ++k) {
+    if (c.hookEntries_[k] == Component::kNoEntry) continue;
+    hookLists_[k][c.hookEntries_[k]] = {&skipHooks, nullptr};
+    c.hookEntries_[k] = Component::kNoEntry;
+    hooksReleased_ = true;
+  }
+}
+
+// Emptied entries leave the lists without their components being read; those that move tell
+// their components where they now are.
 void World::dropReleasedHooks() {
-  if (goneHookSlots_.empty()) return;
-  auto gone = [this](const HookEntry& h) { return runs_[h.slot] == kSlotGone; };
-  std::erase_if(fixedUpdates_, gone);
-  std::erase_if(updates_, gone);
-  std::erase_if(lateUpdates_, gone);
-  for (std::uint32_t slot : goneHookSlots_) runs_[slot] = kSlotIdle;
-  freeHookSlots_.insert(freeHookSlots_.end(), goneHookSlots_.begin(), goneHookSlots_.end());
-  goneHookSlots_.clear();
+  if (!hooksReleased_) return;
+  hooksReleased_ = false;
+  for (std::size_t k = 0; k < kFrameHooks; ++k) {
+    std::vector<HookEntry>& list = hookLists_[k];
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (!list[i].component) continue;
+      if (kept != i) {
+        list[kept] = list[i];
+        list[kept].component->hookEntries_[k] = static_cast<std::uint32_t>(kept);
+      }
+      ++kept;
+    }
+    list.resize(kept);
+  }
 }
 
 void World::componentActivated(Component& c) {
@@ -170,10 +182,17 @@ void World::runStarts() {
   pendingStarts_.clear();
 }
 
+std::size_t skipHooks(const std::vector<HookEntry>& list, std::size_t i, std::size_t n) {
+  const HookEntry* entries = list.data();
+  for (++i; i < n && entries[i].run == &skipHooks; ++i) {}
+  return i;
+}
+
 // The list goes by stretches of one class, each walked by its class's own function.
-void World::runList(const std::vector<HookEntry>& list) {
+void World::runList(FrameHook hook) {
+  const std::vector<HookEntry>& list = hookLists_[static_cast<std::size_t>(hook)];
   const size_t n = list.size();
-  for (size_t i = 0; i < n;) i = list[i].run(list, runs_, i, n);
+  for (size_t i = 0; i < n;) i = list[i].run(list, i, n);
 }
 
 void World::setTimeScale(float scale) {
@@ -198,10 +217,10 @@ void World::frame(double unscaledDt) {
 
   time_.deltaTime = static_cast<float>(gameDt);
   runStarts();
-  runList(updates_);
+  runList(FrameHook::kUpdate);
   for (System* s : systems_) s->afterUpdates();
   runStarts();
-  runList(lateUpdates_);
+  runList(FrameHook::kLateUpdate);
 
   runCalls();
   resumeRoutines(WaitKind::NextFrame);
@@ -225,7 +244,7 @@ void World::runPhysicsSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = dt;
     runStarts();
-    runList(fixedUpdates_);
+    runList(FrameHook::kFixedUpdate);
     for (System* s : systems_) s->beforePhysicsStep(dt);
     for (System* s : systems_) s->physicsStep(dt);
     time_.fixedTime += dt;
@@ -404,11 +423,11 @@ void World::releaseTrees(std::span<GameObject* const> roots) {
           // Marked as it dies, so that the mark alone tells the dead: one made under the tree
           // after the tree was marked is not marked yet.
           c->removing_ = true;
-          c->alive_.kill();
+          c->die();
           startsGo |= c->startQueued_;
-          releaseHookSlot(*c);
+          releaseHooks(*c);
         }
-        o->alive_.kill();
+        o->die();
         for (System* s : systems_) s->objectRemoved(*o);
       }
       done = end;
@@ -423,7 +442,7 @@ void World::releaseTrees(std::span<GameObject* const> roots) {
   }
   // A component made under a marked object after the mark, in a late hook, is not marked itself
   // but goes with the tree: its start, due next frame, must leave while its memory is still here.
-  if (startsGo) std::erase_if(pendingStarts_, [](const Component* c) { return !c->alive_.alive(); });
+  if (startsGo) std::erase_if(pendingStarts_, [](const Component* c) { return c->gone_; });
   std::vector<GameObject*> parents;
   for (GameObject* root : roots) {
     if (root->parent_) parents.push_back(root->parent_);
@@ -463,9 +482,9 @@ void World::flushRemovals() {
       c->onDisable();
     }
     if (c->awoken_) c->onDestroy();
-    c->alive_.kill();
-    releaseHookSlot(*c);
-    std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    c->die();
+    releaseHooks(*c);
+    std::erase_if(o.components_, [c](const ComponentPtr& p) { return p.get() == c; });
     o.recountHooks();
   }
   // A root inside another removed tree goes with that tree: only marking a tree marks a parent.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/hook_list.h"
+#include "engine/core/pool.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -59,7 +61,7 @@ class World {
   T* findObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
-  std::span<const std::unique_ptr<GameObject>> objects() const { return objects_; }
+  std::span<const ObjectPtr> objects() const { return objects_; }
 
   // Scenes: each root object belongs to one. Scene 0 holds the objects that survive loads.
   int createScene(std::string name);
@@ -121,6 +123,8 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend struct ComponentDelete;
+  friend struct ObjectDelete;
 
   struct Call {
     Ref<Component> target;
@@ -147,12 +151,18 @@ class World {
   void componentActivated(Component& c);
   void runStarts();
   void runPhysicsSteps();
-  void runList(const std::vector<HookEntry>& list);
-  // Copies a component's flags into the slot table whenever one of them changes.
+  void runList(FrameHook hook);
+  // Tells the component's entries whether the frame calls it, whenever one of its flags changes.
   void refreshHooks(const Component& c) {
-    if (c.hookSlot_ != Component::kNoHookSlot) runs_[c.hookSlot_] = c.runsHooks() ? kSlotCalled : kSlotIdle;
+    const bool called = c.runsHooks();
+    for (std::size_t k = 0; k < kFrameHooks; ++k) {
+      if (c.hookEntries_[k] != Component::kNoEntry)
+        hookLists_[k][c.hookEntries_[k]].run = called ? walkOf(c, static_cast<FrameHook>(k)) : &skipHooks;
+    }
   }
-  void releaseHookSlot(Component& c);
+  static HookRun walkOf(const Component& c, FrameHook hook);
+  // Empties the entries of a component whose memory goes.
+  void releaseHooks(Component& c);
   void dropReleasedHooks();
   void runCalls();
   void resumeRoutines(WaitKind kind);
@@ -167,12 +177,13 @@ class World {
   Random random_;
   Time time_;
   double physicsAccumulator_ = 0;
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<HookEntry> fixedUpdates_, updates_, lateUpdates_;
+  // Before the objects: their memory outlives them.
+  Pool pool_;
+  std::vector<ObjectPtr> objects_;
+  // By frame hook: fixedUpdate, update, lateUpdate.
+  std::array<std::vector<HookEntry>, kFrameHooks> hookLists_;
+  bool hooksReleased_ = false;
   std::vector<Component*> pendingStarts_;
-  // Whether the frame calls the component in each slot: live, active and enabled, started.
-  std::vector<SlotState> runs_;
-  std::vector<std::uint32_t> freeHookSlots_, goneHookSlots_;
   std::vector<Call> calls_;
   uint64_t callOrder_ = 0;
   std::vector<RunningRoutine> routines_;

@@ -157,7 +157,8 @@ GameObject& buildObjects(World& world, const TemplateNode& node, GameObject* par
   object->setLocalScale(node.scale);
   if (!node.active) object->setActive(false);
   built.push_back({object, &node, object->components().size()});
-  for (const auto& c : node.components) object->addComponent(c.type->create(), *c.type);
+  object->reserveComponents(node.components.size());
+  for (const auto& c : node.components) object->addComponent(*c.type);
   for (const auto& child : node.children) buildObjects(world, child, object, built);
   return *object;
 }

@@ -444,6 +444,81 @@ TEST_F(WorldTest, FindingByClassTakesSubclassesInterfacesAndUnregisteredClassesI
   EXPECT_EQ(world.findObjectOfType<Loose>(), dynamic_cast<Loose*>(sensors[2]));
 }
 
+// Removals close up the frame's lists: an entry that moves must still answer to its component, so
+// a later disable or enable reaches the right entry.
+TEST_F(WorldTest, ComponentsMovedUpTheListsStillAnswerToEnablingAndDisabling) {
+  std::vector<Recorder*> rs;
+  for (int i = 0; i < 5; ++i) {
+    GameObject& o = world.spawn("o" + std::to_string(i));
+    rs.push_back(&o.addComponent<Recorder>());
+    rs.back()->tag = std::to_string(i);
+  }
+  world.frame(0.02);
+  world.destroy(rs[0]->gameObject());
+  world.destroy(*rs[2]);
+  world.frame(0.02);
+  rs[3]->setEnabled(false);
+  auto updates = [&] {
+    log.clear();
+    world.frame(0.02);
+    std::vector<std::string> out;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(out), [](auto& l) { return l.ends_with(".update"); });
+    return out;
+  };
+  EXPECT_EQ(updates(), (std::vector<std::string>{"1.update", "4.update"}));
+  rs[3]->setEnabled(true);
+  rs[4]->setEnabled(false);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"1.update", "3.update"}));
+}
+
+// Memory of removed objects and components is used again for new ones: a reference to the old one
+// must stay empty, also one first asked for by a host part as the object goes.
+TEST_F(WorldTest, ReferencesToRemovedObjectsStayEmptyWhenTheirMemoryIsUsedAgain) {
+  struct Taker : System {
+    int removed = 0;
+    bool seenAlive = false;
+    void objectRemoved(GameObject& o) override {
+      ++removed;
+      seenAlive |= static_cast<bool>(Ref<GameObject>(&o));
+    }
+  } taker;
+  world.addSystem(taker);
+  // Never referred to before it goes.
+  world.destroy(world.spawn("unreferred"));
+  world.frame(0.02);
+  GameObject& old = world.spawn("old");
+  Recorder& oldComponent = old.addComponent<Recorder>();
+  Ref<GameObject> toObject(&old);
+  Ref<Component> toComponent(&oldComponent);
+  world.destroy(old);
+  world.frame(0.02);
+  EXPECT_EQ(taker.removed, 2);
+  EXPECT_FALSE(taker.seenAlive) << "a reference made as the object goes";
+  GameObject& made = world.spawn("made");
+  Recorder& madeComponent = made.addComponent<Recorder>();
+  EXPECT_EQ(&made, &old) << "the pool gives the freed memory to the next object";
+  EXPECT_EQ(&madeComponent, &oldComponent);
+  EXPECT_FALSE(toObject);
+  EXPECT_FALSE(toComponent);
+  EXPECT_EQ(Ref<GameObject>(&made).get(), &made);
+  world.removeSystem(taker);
+}
+
+// An object's first component lies right after it, so that what an update touches on both is one
+// cache line; whether made by class or from its description.
+TEST_F(WorldTest, AnObjectsFirstComponentSharesALineWithItsEnd) {
+  const auto at = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  const std::size_t objectBytes = (sizeof(GameObject) + Pool::kAlign - 1) / Pool::kAlign * Pool::kAlign;
+  GameObject& a = world.createObject("a");
+  const Component& byClass = a.addComponent<Recorder>();
+  GameObject& b = world.createObject("b");
+  const Component& byDescription = b.addComponent(*types().of<Recorder>());
+  for (auto [object, component] : {std::pair{&a, &byClass}, std::pair{&b, &byDescription}}) {
+    EXPECT_EQ(at(component), at(object) + objectBytes);
+    EXPECT_EQ(at(component) % 64, 32u);
+  }
+}
+
 TEST(RandomTest, RangesAndRepeatability) {
   Random a(42), b(42);
   for (int i = 0; i < 1000; ++i) {
