@@ -89,6 +89,8 @@ class Component {
   friend class GameObject;
   friend class World;
   friend struct ComponentDelete;
+  template <class>
+  friend class ComponentCast;
 
   // 64 bytes with the class's vtable pointer: one cache line.
   GameObject* object_ = nullptr;
@@ -104,8 +106,8 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool removing_ = false;
-  bool gone_ = false;      // its hooks are done and its memory goes
-  bool ownWalks_ = false;  // of exactly its description's class: the class's own walks call it
+  bool gone_ = false;        // its hooks are done and its memory goes
+  bool exactClass_ = false;  // of exactly its description's class, not a subclass given it
   Alive alive_;
 
   static constexpr std::uint32_t kNoEntry = ~std::uint32_t{0};
@@ -119,15 +121,45 @@ class Component {
   }
 };
 
+// What searches for a component by class have learnt: whether a registered class is, or derives
+// from, the class searched for. Kept by the world, so that finding an object's body or collider
+// by class asks the language's cast once for each pair of classes, not once for each component
+// passed over.
+class CastMemo {
+ public:
+  // Whether `c`, a component of exactly its description's class, is of the class keyed by
+  // `target`; `cast` answers once for each pair.
+  bool isA(Component& c, const void* target, bool (*cast)(Component&)) {
+    const TypeInfo* type = c.typeInfo();
+    // Keys lie a byte apart and descriptions a few dozen: mixed, so that neither shares a place.
+    const std::uint64_t at =
+        ((reinterpret_cast<std::uintptr_t>(type) >> 4) ^ reinterpret_cast<std::uintptr_t>(target)) *
+        0x9E3779B97F4A7C15ull;
+    Seen& seen = seen_[at >> (64 - kSeenBits)];
+    if (seen.type != type || seen.target != target) seen = {type, target, cast(c)};
+    return seen.isA;
+  }
+
+ private:
+  struct Seen {
+    const TypeInfo* type = nullptr;
+    const void* target = nullptr;
+    bool isA = false;
+  };
+  static constexpr int kSeenBits = 8;
+  Seen seen_[std::size_t{1} << kSeenBits];
+};
+
 // Picks the components of class T among many: the cast is made about once for each registered
 // class it meets, not once for each component (a small table by class, a clash casts again). A
-// component of an unregistered class is cast each time.
+// component of an unregistered class, or of a subclass given its base's description, is cast
+// each time.
 template <class T>
 class ComponentCast {
  public:
   T* operator()(Component& c) {
     const TypeInfo* type = c.typeInfo();
-    if (!type) return dynamic_cast<T*>(&c);
+    if (!type || !c.exactClass_) return dynamic_cast<T*>(&c);
     Seen& seen = seen_[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::max_align_t)) % kSeen];
     if (seen.type == type) return seen.isA ? known(c) : nullptr;
     T* t = dynamic_cast<T*>(&c);

@@ -242,6 +242,16 @@ void GameObject::recountHooks() {
   for (const auto& c : components_) componentHooks_ |= c->hooks();
 }
 
+size_t GameObject::nextComponent(size_t from, const void* key, bool (*cast)(Component&)) const {
+  CastMemo& memo = world_->casts_;
+  for (size_t i = from; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.removing_) continue;
+    if (c.exactClass_ ? memo.isA(c, key, cast) : cast(c)) return i;
+  }
+  return components_.size();
+}
+
 void GameObject::removeComponent(Component& component) { world_->destroy(component); }
 
 template <class Fn>

@@ -172,6 +172,24 @@ class GameObject {
   }
   void markTreeMoved();
 
+  // One address for each class searched for.
+  template <class T>
+  static const void* classKey() {
+    static const char key = 0;
+    return &key;
+  }
+  template <class T>
+  static bool isA(Component& c);
+  // A component known to be a T: a plain downcast where the language allows one.
+  template <class T>
+  static T* as(Component& c);
+  // The first live component from `from` on that is of the keyed class, or components().size().
+  size_t nextComponent(size_t from, const void* key, bool (*cast)(Component&)) const;
+  Component* firstComponent(const void* key, bool (*cast)(Component&)) const {
+    const size_t i = nextComponent(0, key, cast);
+    return i < components_.size() ? components_[i].get() : nullptr;
+  }
+
   void updateActiveInHierarchy(bool parentActive);
   void attach(Component& c);
   void* componentMemory(size_t size);
@@ -236,20 +254,33 @@ T& GameObject::addComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::getComponent() const {
-  for (const auto& c : components_) {
-    if (c->destroyed()) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+bool GameObject::isA(Component& c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return true;
+  } else {
+    return dynamic_cast<T*>(&c) != nullptr;
   }
-  return nullptr;
+}
+
+template <class T>
+T* GameObject::as(Component& c) {
+  if constexpr (requires { static_cast<T*>(&c); }) {
+    return static_cast<T*>(&c);
+  } else {
+    return dynamic_cast<T*>(&c);
+  }
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+  Component* c = firstComponent(classKey<T>(), &isA<T>);
+  return c ? as<T>(*c) : nullptr;
 }
 
 template <class T>
 void GameObject::getComponents(std::vector<T*>& out) const {
-  for (const auto& c : components_) {
-    if (c->destroyed()) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  }
+  for (size_t i = 0; (i = nextComponent(i, classKey<T>(), &isA<T>)) < components_.size(); ++i)
+    out.push_back(as<T>(*components_[i]));
 }
 
 template <class T>

@@ -46,6 +46,7 @@ struct TypeInfo {
   // where create is, or for a class aligned beyond what the pool gives.
   Component* (*construct)(void* at) = nullptr;
   std::size_t size = 0;
+  std::size_t index = 0;  // its place in the order of registration
   const TypeInfo* base = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -111,6 +112,7 @@ class TypeRegistry {
         info->size = sizeof(T);
       }
     }
+    info->index = infos_.size();
     TypeInfo& ref = *info;
     if (byName_.contains(ref.name)) throw std::logic_error("component type registered twice: " + ref.name);
     byName_.emplace(ref.name, &ref);
@@ -127,6 +129,7 @@ class TypeRegistry {
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* of(std::type_index type) const;
+  std::size_t count() const { return infos_.size(); }
   template <class T>
   const TypeInfo* of() const {
     return of(typeid(T));

@@ -102,14 +102,21 @@ GameObject& World::spawn(std::string name, GameObject* parent) {
 
 void World::registerHooks(Component& c) {
   if (!c.type_) c.type_ = types_.of(typeid(c));
+  // A class's own walks call its hooks directly, so they take only components of exactly that
+  // class; any other takes the virtual call. Searches by class trust what they learnt of the
+  // class only for these, too.
+  c.exactClass_ = c.type_ && std::type_index(typeid(c)) == c.type_->type;
+  if (c.exactClass_) {
+    if (c.type_->index >= byClass_.size()) byClass_.resize(c.type_->index + 1);
+    byClass_[c.type_->index].push_back(&c);
+  } else {
+    unclassed_.push_back(&c);
+  }
   // A component of an unregistered class is on no list.
   if (!c.type_) return;
   const HookMask hooks = c.type_->hooks;
   constexpr HookMask kBits[kFrameHooks] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
   if (!(hooks & (kBits[0] | kBits[1] | kBits[2]))) return;
-  // A class's own walks call its hooks directly, so they take only components of exactly that
-  // class; any other takes the virtual call.
-  c.ownWalks_ = std::type_index(typeid(c)) == c.type_->type;
   for (std::size_t k = 0; k < kFrameHooks; ++k) {
     if (!(hooks & kBits[k])) continue;
     std::vector<HookEntry>& list = hookLists_[k];
@@ -123,12 +130,67 @@ HookRun World::walkOf(const Component& c, FrameHook hook) {
   const HookRuns& runs = c.type_->runs;
   switch (hook) {
     case FrameHook::kFixedUpdate:
-      return c.ownWalks_ && runs.fixedUpdate ? runs.fixedUpdate : &runHooks<Component, FrameHook::kFixedUpdate>;
-    case FrameHook::kUpdate: return c.ownWalks_ && runs.update ? runs.update : &runHooks<Component, FrameHook::kUpdate>;
+      return c.exactClass_ && runs.fixedUpdate ? runs.fixedUpdate : &runHooks<Component, FrameHook::kFixedUpdate>;
+    case FrameHook::kUpdate:
+      return c.exactClass_ && runs.update ? runs.update : &runHooks<Component, FrameHook::kUpdate>;
     case FrameHook::kLateUpdate:
-      return c.ownWalks_ && runs.lateUpdate ? runs.lateUpdate : &runHooks<Component, FrameHook::kLateUpdate>;
+      return c.exactClass_ && runs.lateUpdate ? runs.lateUpdate : &runHooks<Component, FrameHook::kLateUpdate>;
   }
   return &skipHooks;
+}
+
+void World::forgetClassOf(Component& c) {
+  if (c.exactClass_) {
+    goneClasses_.push_back(c.type_->index);
+  } else {
+    goneUnclassed_ = true;
+  }
+}
+
+// Before the memory of the components gone goes: the lists are read for their marks.
+void World::forgetGoneByClass() {
+  auto gone = [](const Component* c) { return c->gone_; };
+  std::sort(goneClasses_.begin(), goneClasses_.end());
+  goneClasses_.erase(std::unique(goneClasses_.begin(), goneClasses_.end()), goneClasses_.end());
+  for (std::size_t t : goneClasses_) std::erase_if(byClass_[t], gone);
+  goneClasses_.clear();
+  if (goneUnclassed_) std::erase_if(unclassed_, gone);
+  goneUnclassed_ = false;
+}
+
+void World::collect(const void* key, bool (*cast)(Component&), bool includeInactive, bool first,
+                    std::vector<Component*>& out) const {
+  auto live = [includeInactive](const Component* c) {
+    const GameObject& o = *c->object_;
+    return !c->removing_ && !o.removing_ && (includeInactive || o.activeInHierarchy_);
+  };
+  for (const auto& list : byClass_) {
+    if (list.empty() || !casts_.isA(*list.front(), key, cast)) continue;
+    for (Component* c : list) {
+      if (live(c)) out.push_back(c);
+    }
+  }
+  for (Component* c : unclassed_) {
+    if (live(c) && cast(*c)) out.push_back(c);
+  }
+  if (out.size() < 2) return;
+  // Where a walk over the objects, and over each one's components, meets it.
+  using Place = std::pair<std::size_t, std::size_t>;
+  auto place = [](const Component* c) {
+    const GameObject& o = *c->object_;
+    std::size_t i = 0;
+    while (o.components_[i].get() != c) ++i;
+    return Place{o.index_, i};
+  };
+  std::vector<std::pair<Place, Component*>> placed;
+  placed.reserve(out.size());
+  for (Component* c : out) placed.emplace_back(place(c), c);
+  if (first) {
+    out = {std::min_element(placed.begin(), placed.end())->second};
+    return;
+  }
+  std::sort(placed.begin(), placed.end());
+  for (std::size_t i = 0; i < placed.size(); ++i) out[i] = placed[i].second;
 }
 
 void World::releaseHooks(Component& c) {
@@ -424,6 +486,7 @@ void World::releaseTrees(std::span<GameObject* const> roots) {
           // after the tree was marked is not marked yet.
           c->removing_ = true;
           c->die();
+          forgetClassOf(*c);
           startsGo |= c->startQueued_;
           releaseHooks(*c);
         }
@@ -452,6 +515,7 @@ void World::releaseTrees(std::span<GameObject* const> roots) {
   // A surviving parent's children that are marked are exactly the roots going now.
   for (GameObject* p : parents) std::erase_if(p->children_, [](const GameObject* c) { return c->removing_; });
   for (GameObject* root : roots) root->parent_ = nullptr;
+  forgetGoneByClass();
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     GameObject* o = *it;
     const size_t index = o->index_;
@@ -474,6 +538,8 @@ void World::flushRemovals() {
   std::erase_if(pendingStarts_, [](Component* c) { return c->removing_; });
   std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner || r.owner->removing_; });
 
+  // Hooks first, then memory: the searches by class let go of all of them in one pass between.
+  std::vector<Component*> gone;
   for (Component* c : lone) {
     GameObject& o = *c->object_;
     if (o.removing_) continue;  // goes with its object
@@ -483,7 +549,13 @@ void World::flushRemovals() {
     }
     if (c->awoken_) c->onDestroy();
     c->die();
+    forgetClassOf(*c);
     releaseHooks(*c);
+    gone.push_back(c);
+  }
+  forgetGoneByClass();
+  for (Component* c : gone) {
+    GameObject& o = *c->object_;
     std::erase_if(o.components_, [c](const ComponentPtr& p) { return p.get() == c; });
     o.recountHooks();
   }

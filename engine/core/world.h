@@ -148,6 +148,12 @@ class World {
   };
 
   void registerHooks(Component& c);
+  // The live components of the keyed class, in the order of the objects and of each object's
+  // components: the order a walk over every object finds them in. Only the first with `first`.
+  void collect(const void* key, bool (*cast)(Component&), bool includeInactive, bool first,
+               std::vector<Component*>& out) const;
+  void forgetClassOf(Component& c);
+  void forgetGoneByClass();
   void componentActivated(Component& c);
   void runStarts();
   void runPhysicsSteps();
@@ -200,6 +206,13 @@ class World {
     return &key;
   }
   std::unordered_map<const void*, void*> services_;
+  mutable CastMemo casts_;
+  // Every component by its description, for searches by class that cost what they find; those of
+  // an unregistered class, or a subclass given its base's description, apart.
+  std::vector<std::vector<Component*>> byClass_;
+  std::vector<Component*> unclassed_;
+  std::vector<std::size_t> goneClasses_;
+  bool goneUnclassed_ = false;
   bool inFrame_ = false;
   int busy_ = 0;  // frames and creation hooks under way
   bool immediateRemovals_ = false;
@@ -209,28 +222,18 @@ class World {
 
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
-  ComponentCast<T> as;
-  for (const auto& o : objects_) {
-    if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-    for (const auto& c : o->components()) {
-      if (c->destroyed()) continue;
-      if (T* t = as(*c)) return t;
-    }
-  }
-  return nullptr;
+  std::vector<Component*> found;
+  collect(GameObject::classKey<T>(), &GameObject::isA<T>, includeInactive, true, found);
+  return found.empty() ? nullptr : GameObject::as<T>(*found.front());
 }
 
 template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+  std::vector<Component*> found;
+  collect(GameObject::classKey<T>(), &GameObject::isA<T>, includeInactive, false, found);
   std::vector<T*> out;
-  ComponentCast<T> as;
-  for (const auto& o : objects_) {
-    if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-    for (const auto& c : o->components()) {
-      if (c->destroyed()) continue;
-      if (T* t = as(*c)) out.push_back(t);
-    }
-  }
+  out.reserve(found.size());
+  for (Component* c : found) out.push_back(GameObject::as<T>(*c));
   return out;
 }
 

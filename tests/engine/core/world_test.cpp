@@ -444,6 +444,79 @@ TEST_F(WorldTest, FindingByClassTakesSubclassesInterfacesAndUnregisteredClassesI
   EXPECT_EQ(world.findObjectOfType<Loose>(), dynamic_cast<Loose*>(sensors[2]));
 }
 
+// Asking an object for a component by class remembers per pair of classes what the cast said; a
+// subclass given its base's description must still be told apart from its base, in both kinds of
+// search, whichever was asked first.
+TEST_F(WorldTest, SearchesByClassTellASubclassGivenItsBasesDescriptionFromTheBase) {
+  GameObject& plain = world.createObject("plain");
+  Scripted& base = plain.addComponent<Scripted>();
+  GameObject& loud = world.createObject("loud");
+  loud.addComponent<Passive>();
+  Component& sub = loud.addComponent(std::make_unique<LoudScripted>(), *types().of<Scripted>());
+  Bell& bell = loud.addComponent<Bell>();
+  world.initialise(plain);
+  world.initialise(loud);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(plain.getComponent<LoudScripted>(), nullptr);
+    EXPECT_EQ(plain.getComponent<Scripted>(), &base);
+    EXPECT_EQ(loud.getComponent<LoudScripted>(), &sub);
+    EXPECT_EQ(loud.getComponent<Scripted>(), &sub);
+    EXPECT_EQ(loud.getComponent<Listener>(), static_cast<Listener*>(&bell));
+    EXPECT_EQ(plain.getComponent<Listener>(), nullptr);
+    std::vector<Component*> all;
+    loud.getComponents(all);
+    EXPECT_EQ(all.size(), 3u);
+    EXPECT_EQ(world.findObjectsOfType<LoudScripted>(), (std::vector<LoudScripted*>{dynamic_cast<LoudScripted*>(&sub)}));
+  }
+}
+
+// Searches by class go by an index of the components by class, yet must give what a walk over
+// every object and each one's components gives, in that order: after removals have moved objects
+// about the world's list, with objects switched off, and with components gone on their own.
+TEST_F(WorldTest, SearchesByClassFindWhatAWalkOverTheObjectsFindsInItsOrder) {
+  auto walk = [&](bool includeInactive) {
+    std::vector<Sensor*> out;
+    for (const auto& o : world.objects()) {
+      if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (const auto& c : o->components()) {
+        if (auto* s = dynamic_cast<Sensor*>(c.get()); s && !c->destroyed()) out.push_back(s);
+      }
+    }
+    return out;
+  };
+  std::vector<GameObject*> made;
+  auto make = [&](int i) {
+    GameObject& o = world.spawn("o" + std::to_string(i));
+    if (i % 3 == 0) o.addComponent<Passive>();
+    o.addComponent<Heat>();
+    if (i % 2 == 0) o.addComponent<Sensor>();
+    if (i % 4 == 1) o.addComponent<Loose>();
+    made.push_back(&o);
+  };
+  for (int i = 0; i < 10; ++i) make(i);
+  const std::vector<std::function<void()>> steps = {
+      [&] { world.destroy(*made[1]); },
+      [&] { made[4]->setActive(false); },
+      [&] { world.destroy(*made[0]->getComponent<Heat>()); },
+      [&] {
+        make(10);
+        make(11);
+        world.destroy(*made[7]);
+      },
+      [&] { world.spawn("child", made[5]).addComponent<Heat>(); },
+      [&] { world.destroy(*made[5]); },
+  };
+  for (size_t step = 0; step <= steps.size(); ++step) {
+    if (step > 0) steps[step - 1]();
+    world.frame(0.02);
+    for (bool includeInactive : {false, true}) {
+      const std::vector<Sensor*> expected = walk(includeInactive);
+      EXPECT_EQ(world.findObjectsOfType<Sensor>(includeInactive), expected) << "after step " << step;
+      EXPECT_EQ(world.findObjectOfType<Sensor>(includeInactive), expected.empty() ? nullptr : expected.front());
+    }
+  }
+}
+
 // Removals close up the frame's lists: an entry that moves must still answer to its component, so
 // a later disable or enable reaches the right entry.
 TEST_F(WorldTest, ComponentsMovedUpTheListsStillAnswerToEnablingAndDisabling) {
