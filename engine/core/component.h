@@ -89,8 +89,6 @@ class Component {
   friend class GameObject;
   friend class World;
   friend struct ComponentDelete;
-  template <class>
-  friend class ComponentCast;
 
   // 64 bytes with the class's vtable pointer: one cache line.
   GameObject* object_ = nullptr;
@@ -148,40 +146,6 @@ class CastMemo {
   };
   static constexpr int kSeenBits = 8;
   Seen seen_[std::size_t{1} << kSeenBits];
-};
-
-// Picks the components of class T among many: the cast is made about once for each registered
-// class it meets, not once for each component (a small table by class, a clash casts again). A
-// component of an unregistered class, or of a subclass given its base's description, is cast
-// each time.
-template <class T>
-class ComponentCast {
- public:
-  T* operator()(Component& c) {
-    const TypeInfo* type = c.typeInfo();
-    if (!type || !c.exactClass_) return dynamic_cast<T*>(&c);
-    Seen& seen = seen_[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::max_align_t)) % kSeen];
-    if (seen.type == type) return seen.isA ? known(c) : nullptr;
-    T* t = dynamic_cast<T*>(&c);
-    seen = {type, t != nullptr};
-    return t;
-  }
-
- private:
-  // The class is known to be a T: a plain downcast where the language allows one.
-  static T* known(Component& c) {
-    if constexpr (requires { static_cast<T*>(&c); }) {
-      return static_cast<T*>(&c);
-    } else {
-      return dynamic_cast<T*>(&c);
-    }
-  }
-  struct Seen {
-    const TypeInfo* type = nullptr;
-    bool isA = false;
-  };
-  static constexpr std::size_t kSeen = 64;
-  Seen seen_[kSeen];
 };
 
 }  // namespace engine

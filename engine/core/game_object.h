@@ -124,8 +124,6 @@ class GameObject {
   template <class T>
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   template <class T>
-  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive, ComponentCast<T>& as) const;
-  template <class T>
   T* getComponentInParent() const;
   std::span<const ComponentPtr> components() const { return components_; }
   // The hooks its components take; a component of an unregistered class may take any.
@@ -295,18 +293,9 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
 
 template <class T>
 void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-  ComponentCast<T> as;
-  getComponentsInChildren(out, includeInactive, as);
-}
-
-template <class T>
-void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive, ComponentCast<T>& as) const {
   if (!includeInactive && !activeInHierarchy_) return;
-  for (const auto& c : components_) {
-    if (c->destroyed()) continue;
-    if (T* t = as(*c)) out.push_back(t);
-  }
-  for (auto* c : children_) c->getComponentsInChildren(out, includeInactive, as);
+  getComponents(out);
+  for (auto* c : children_) c->getComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -207,17 +207,9 @@ bool UiSystem::sameTree(GameObject& object, size_t& at) {
   return true;
 }
 
-UiRect* UiSystem::rectOf(const GameObject& object) {
-  for (const auto& c : object.components()) {
-    if (c->destroyed()) continue;
-    if (UiRect* r = asRect_(*c)) return r;
-  }
-  return nullptr;
-}
-
 void UiSystem::layoutObject(GameObject& object, const Frame& parent, const Node& inherited, bool canvasRoot) {
   if (!object.activeInHierarchy() || object.destroyed()) return;
-  UiRect* r = rectOf(object);
+  UiRect* r = object.getComponent<UiRect>();
   Frame f = parent;
   if (r && !canvasRoot) {
     const UiRect::Placement placement = r->place(parent.rect);

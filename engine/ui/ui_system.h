@@ -154,8 +154,6 @@ class UiSystem : public System {
   // Whether a layout now would read what the latest one read.
   bool unchanged();
   bool sameTree(GameObject& object, size_t& at);
-  // The object's rect, as getComponent finds it, with the class test made once per class.
-  UiRect* rectOf(const GameObject& object);
   const Node* hitNode(glm::vec2 screenPoint) const;
   Pointer& pointerFor(int finger);
   void pressed(Pointer& p, const Touch& touch, const Hit* hit);
@@ -189,7 +187,6 @@ class UiSystem : public System {
   std::vector<SeenCanvas> seenCanvases_;
   glm::vec2 seenScreen_{0.0f};
   bool seenValid_ = false;
-  ComponentCast<UiRect> asRect_;
   std::vector<Pointer> pointers_;
   std::vector<Hit> hits_;
 };

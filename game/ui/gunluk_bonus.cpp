@@ -87,7 +87,7 @@ std::string_view GunlukBonus::kalanYazisi(engine::Ticks kalan, char (&yer)[16]) 
 }
 
 void GunlukBonus::sayacYaz(std::string_view yazi) {
-  if (sayacYazi && sayacYazi->text() != yazi) sayacYazi->setText(yazi);
+  if (sayacYazi) sayacYazi->setText(yazi);
 }
 
 void GunlukBonus::update() {

@@ -99,22 +99,9 @@ void PhysicsSystem::attach(Rigidbody& rb) {
   addBoxes(rb, o);
 }
 
-Rigidbody* PhysicsSystem::rigidbodyOn(const GameObject& object) {
-  for (const auto& c : object.components())
-    if (Rigidbody* rb = c->destroyed() ? nullptr : asRigidbody_(*c)) return rb;
-  return nullptr;
-}
-
-Rigidbody* PhysicsSystem::rigidbodyAbove(const GameObject& object) {
-  for (const GameObject* o = &object; o; o = o->parent())
-    if (Rigidbody* rb = rigidbodyOn(*o)) return rb;
-  return nullptr;
-}
-
 void PhysicsSystem::addBoxes(Rigidbody& rb, GameObject& at) {
   colliders_.clear();
-  for (const auto& c : at.components())
-    if (BoxCollider* collider = c->destroyed() ? nullptr : asCollider_(*c)) colliders_.push_back(collider);
+  at.getComponents(colliders_);
   for (BoxCollider* c : colliders_) {
     if (!c->isActiveAndEnabled()) continue;
     if (c->ownBody_) {  // it stood alone until this body came
@@ -127,7 +114,7 @@ void PhysicsSystem::addBoxes(Rigidbody& rb, GameObject& at) {
     c->system_ = this;
   }
   for (GameObject* child : at.children()) {
-    if (child->activeInHierarchy() && !rigidbodyOn(*child)) addBoxes(rb, *child);
+    if (child->activeInHierarchy() && !child->getComponent<Rigidbody>()) addBoxes(rb, *child);
   }
 }
 
@@ -137,7 +124,7 @@ void PhysicsSystem::detach(Rigidbody& rb) {
 }
 
 void PhysicsSystem::attach(BoxCollider& c) {
-  Rigidbody* rb = rigidbodyAbove(c.gameObject());
+  Rigidbody* rb = c.gameObject().getComponentInParent<Rigidbody>();
   if (rb && rb->isActiveAndEnabled() && physics_.contains(rb->body())) {
     c.box_ = physics_.addBox(rb->body(), boxDesc(c, rb->gameObject()));
     physics_.setBoxUserData(c.box_, physics_.userData(rb->body()));

@@ -73,9 +73,6 @@ class PhysicsSystem : public System {
   BoxDesc boxDesc(const BoxCollider& collider, const GameObject& bodyObject) const;
   void dispatch();
   void listDynamic();
-  // The first live component of the class on the object, cast once per class met.
-  Rigidbody* rigidbodyOn(const GameObject& object);
-  Rigidbody* rigidbodyAbove(const GameObject& object);
 
   World& world_;
   PhysicsWorld physics_;
@@ -88,8 +85,6 @@ class PhysicsSystem : public System {
   std::vector<std::uint32_t> drawOrder_;  // the same entries by object address, for drawShifts
   std::vector<DrawShift> shifts_;
   std::vector<BoxCollider*> colliders_;  // addBoxes' scratch, used up before it goes down a level
-  ComponentCast<Rigidbody> asRigidbody_;
-  ComponentCast<BoxCollider> asCollider_;
 };
 
 }  // namespace engine::physics
